@@ -1,0 +1,184 @@
+#include "console/console.h"
+
+#include <cstdlib>
+
+namespace hmerologio::console {
+namespace {
+
+constexpr CharCode enter_code = 13;
+constexpr CharCode backspace_code = 8;
+constexpr CharCode escape_code = 27;
+constexpr CharCode left_arrow_scan_code = 75;
+// What an extended key adds to a line: code 0, shown as a blank cell.
+constexpr CharCode extended_key_in_line = 0;
+
+// Erasing one cell: cursor left, a blank over the character, cursor left again.
+constexpr CharCode erase_one_cell[] = {control::cursor_left, blank, control::cursor_left};
+
+constexpr int year_text_length = 4;
+constexpr int year_text_bias = 10000;
+
+bool is_enter(const Key& key) { return !key.extended && key.code == enter_code; }
+bool is_escape(const Key& key) { return !key.extended && key.code == escape_code; }
+bool erases_one(const Key& key) {
+  return key.extended ? key.scan_code == left_arrow_scan_code : key.code == backspace_code;
+}
+
+// A whole number as the console writes it: "-" or a blank, then the digits.
+std::string number_text(long long value) {
+  return (value < 0 ? "-" : " ") + std::to_string(std::llabs(value));
+}
+
+KeyText key_text(const Key& key) {
+  if (key.extended) {
+    return KeyText{static_cast<char>(0), static_cast<char>(key.scan_code)};
+  }
+  return KeyText(1, static_cast<char>(key.code));
+}
+
+}  // namespace
+
+std::string year_text(int year) {
+  const std::string text = number_text(static_cast<long long>(year) + year_text_bias);
+  return text.substr(text.size() - year_text_length);
+}
+
+Console::Console(Screen& screen, ToneQueue& tones, TerminalPort& terminal)
+    : screen_(screen), tones_(tones), terminal_(terminal) {}
+
+void Console::clear_screen() { screen_.clear(); }
+
+void Console::locate(int row, int column) { screen_.locate(row, column); }
+
+void Console::print_text(std::string_view text) {
+  end_if_break_requested();
+  const int length = static_cast<int>(text.size());
+  if (screen_.cursor().column + length - 1 > screen_columns && length <= screen_columns) {
+    print_newline();
+  }
+  write(text);
+}
+
+void Console::print_newline() {
+  constexpr CharCode newline[] = {control::carriage_return};
+  screen_.write(newline);
+}
+
+void Console::print_tab(int n) {
+  constexpr int max_tab = 255;
+  int t = n - 1;
+  if (t < 0 || t > max_tab) {
+    t = 0;
+  }
+  const int target = t % screen_columns + 1;
+  if (target < screen_.cursor().column) {
+    print_newline();
+  }
+  const int blanks = target - screen_.cursor().column;
+  if (blanks > 0) {
+    write(std::string(static_cast<std::size_t>(blanks), static_cast<char>(blank)));
+  }
+}
+
+void Console::print_number_2(int value) {
+  constexpr int largest_two_digit = 99;
+  if (value >= 0 && value <= largest_two_digit) {
+    print_text(value < 10 ? " " + std::to_string(value) : std::to_string(value));
+  } else {
+    print_text("%" + std::to_string(value) + " ");
+  }
+}
+
+void Console::beep() { tones_.beep(); }
+
+std::string Console::input_line(std::string_view prompt, QuestionMark question_mark) {
+  write(prompt);
+  if (question_mark == QuestionMark::yes) {
+    write("?");
+    write(" ");
+  }
+  std::string line;
+  screen_.set_cursor_visible(true);
+  for (;;) {
+    const Key key = wait_for_line_key();
+    if (is_enter(key)) {
+      break;
+    }
+    if (erases_one(key)) {
+      erase_last(line);
+    } else if (is_escape(key)) {
+      while (!line.empty()) {
+        erase_last(line);
+      }
+    } else if (line.size() < max_line_length) {
+      const CharCode code = key.extended ? extended_key_in_line : key.code;
+      line.push_back(static_cast<char>(code));
+      const CharCode echo[] = {code};
+      write(echo);
+    }
+  }
+  screen_.set_cursor_visible(false);
+  print_newline();
+  return line;
+}
+
+KeyText Console::poll_key() {
+  const std::optional<Key> key = terminal_.take_key();
+  if (!key) {
+    return {};
+  }
+  end_if_break_requested();
+  return key_text(*key);
+}
+
+KeyText Console::wait_for_fresh_key() {
+  while (!poll_key().empty()) {
+  }
+  for (;;) {
+    KeyText key = poll_key();
+    if (!key.empty()) {
+      return key;
+    }
+    terminal_.present(screen_);
+    terminal_.wait_for_key(BreakWakes::no);
+  }
+}
+
+Key Console::wait_for_line_key() {
+  for (;;) {
+    end_if_break_requested();
+    if (const std::optional<Key> key = terminal_.take_key()) {
+      return *key;
+    }
+    terminal_.present(screen_);
+    terminal_.wait_for_key(BreakWakes::yes);
+  }
+}
+
+void Console::erase_last(std::string& line) {
+  if (line.empty()) {
+    return;
+  }
+  line.pop_back();
+  write(erase_one_cell);
+}
+
+void Console::write(std::span<const CharCode> request) {
+  screen_.write(request);
+  for (int bells = screen_.take_bells(); bells > 0; --bells) {
+    tones_.beep();
+  }
+}
+
+void Console::write(std::string_view request) {
+  write(std::span(reinterpret_cast<const CharCode*>(request.data()), request.size()));
+}
+
+void Console::end_if_break_requested() {
+  if (terminal_.break_requested()) {
+    terminal_.clear_break_and_drop_keys();
+    throw BreakKeyPressed{};
+  }
+}
+
+}  // namespace hmerologio::console

@@ -1,0 +1,69 @@
+// The text console every screen draws with: screen output on the screen model,
+// tones on the tone queue, and keyboard input from a terminal port.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/line_items.h"
+#include "console/screen.h"
+#include "console/terminal_port.h"
+#include "console/tone_queue.h"
+
+namespace hmerologio::console {
+
+// The result of `poll_key`: empty when no key waits, one character for an
+// ordinary key, two (code 0, then the scan code) for an extended key.
+using KeyText = std::string;
+
+// A year as four digits with leading zeros: 1 gives "0001", 2599 gives "2599".
+std::string year_text(int year);
+
+enum class QuestionMark { no, yes };
+
+class Console {
+ public:
+  Console(Screen& screen, ToneQueue& tones, TerminalPort& terminal);
+
+  void clear_screen();
+  void locate(int row, int column);
+  // Ends the program first when the break key has been pressed; then starts a
+  // new row when the text would not fit (and is at most 80 long), then writes it.
+  void print_text(std::string_view text);
+  void print_newline();
+  // Blanks up to the column n designates, on a new row if it lies left of the cursor.
+  void print_tab(int n);
+  // 0..99 right-aligned in two characters; larger values as "%", digits, blank.
+  void print_number_2(int value);
+  void beep();
+
+  // Reads one edited line after the prompt, ended with ENTER, and returns it.
+  std::string input_line(std::string_view prompt, QuestionMark question_mark);
+  float input_number(std::string_view prompt, QuestionMark question_mark) {
+    return numeric_item(input_line(prompt, question_mark));
+  }
+  std::string input_text(std::string_view prompt, QuestionMark question_mark) {
+    return text_item(input_line(prompt, question_mark));
+  }
+
+  // Never waits: the empty text when no key waits.
+  KeyText poll_key();
+  // A single-key wait: drops every key already pending, then waits for the next
+  // one. Blocks instead of polling; the keys it returns are those of poll_key.
+  KeyText wait_for_fresh_key();
+
+  const Screen& screen() const { return screen_; }
+
+ private:
+  Key wait_for_line_key();
+  void erase_last(std::string& line);
+  void write(std::span<const CharCode> request);
+  void write(std::string_view request);
+  void end_if_break_requested();
+
+  Screen& screen_;
+  ToneQueue& tones_;
+  TerminalPort& terminal_;
+};
+
+}  // namespace hmerologio::console

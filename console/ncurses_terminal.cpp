@@ -1,0 +1,1 @@
+// PLACEHOLDER: the ncurses backend comes here.

@@ -1,0 +1,53 @@
+// What the console needs of a real terminal: a display for the screen model,
+// a keyboard that delivers keys in order, and the out-of-band break key.
+// The ncurses backend is one implementation; tests script another.
+#pragma once
+
+#include <optional>
+
+#include "console/screen.h"
+
+namespace hmerologio::console {
+
+// One key press: a character code, or code 0 and the PC scan code of a key
+// that has no character (arrows, function keys, Home, ...).
+struct Key {
+  CharCode code = 0;
+  CharCode scan_code = 0;  // meaningful only when extended
+  bool extended = false;
+
+  friend bool operator==(const Key&, const Key&) = default;
+};
+
+// Whether a wait for a key also ends when the break key is pressed.
+enum class BreakWakes { yes, no };
+
+class TerminalPort {
+ public:
+  virtual ~TerminalPort() = default;
+
+  // Puts the screen on the display; called before every wait for a key, so the
+  // terminal gets one refresh per wait, never one per cell.
+  virtual void present(const Screen& screen) = 0;
+  // The next waiting key, or nothing at once when none waits.
+  virtual std::optional<Key> take_key() = 0;
+  // Blocks until a key waits (or, with BreakWakes::yes, the break key is
+  // pressed), without using the processor while it waits.
+  virtual void wait_for_key(BreakWakes wakes) = 0;
+
+  // The stop request that the break key sets at any moment.
+  virtual bool break_requested() const = 0;
+  // Clears the stop request and drops every key waiting in the type-ahead buffer.
+  virtual void clear_break_and_drop_keys() = 0;
+};
+
+// Thrown where a set stop request is found; the entry point ends the program.
+struct BreakKeyPressed {};
+
+// Thrown when the terminal goes away or the program is told to end from
+// outside; the entry point ends the program at once with this status.
+struct TerminalLost {
+  int exit_status;
+};
+
+}  // namespace hmerologio::console

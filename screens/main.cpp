@@ -1,0 +1,2 @@
+// PLACEHOLDER: the entry point comes here.
+int main() { return 0; }
