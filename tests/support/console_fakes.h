@@ -37,6 +37,9 @@ class ScriptedTerminal final : public console::TerminalPort {
   void type_ahead(const std::vector<ScriptEvent>& events);
   void add_batch(std::vector<ScriptEvent> batch);
   void add_keys(std::string_view text) { add_batch(keys(text)); }
+  // The break key pressed right now, between two keyboard reads.
+  void press_break() { break_requested_ = true; }
+  bool keys_waiting() const { return !pending_.empty() || !later_batches_.empty(); }
 
   void present(const console::Screen& screen) override;
   std::optional<Key> take_key() override;
