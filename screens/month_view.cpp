@@ -1,0 +1,91 @@
+#include "screens/month_view.h"
+
+#include <string_view>
+
+#include "calendar/calendar.h"
+#include "screens/separator_line.h"
+
+namespace hmerologio::screens {
+namespace {
+
+constexpr std::string_view julian_title = " IOYLIANOY HMEROLOGIOY";
+constexpr std::string_view gregorian_title = " GRHGORIANOY HMEROLOGIOY";
+constexpr std::string_view weekday_heading = "Ky De Tr Te Pe Pa Sa";
+constexpr std::string_view pre_reform_message = "H GrhgorianH metarrYumish den eIxe gInei akOmh";
+// Followed by the offset in two digits: the Gregorian date is the Julian date plus it.
+constexpr std::string_view offset_caption =
+    "HmeromhnIa Grhgor. HmerologIoy = HmeromhnIa IoylianoY HmerologIoy SYN ";
+
+// The Gregorian block and the offset line stand on fixed rows, below the
+// longest Julian and Gregorian grids of six rows.
+constexpr int gregorian_heading_row = 10;
+constexpr int offset_row = 19;
+
+// Each weekday's day cell lies under its two letters of the weekday heading,
+// which starts at column 29; the cells are three columns apart.
+constexpr int sunday_cell_column = 29;
+constexpr int cell_width = 3;
+constexpr int saturday_cell_column = sunday_cell_column + cell_width * (calendar::saturday - 1);
+
+constexpr int cell_column_of(int weekday) {
+  return sunday_cell_column + cell_width * (weekday - calendar::sunday);
+}
+
+void print_heading(console::Console& console, int year, int month, std::string_view title) {
+  console.print_text(calendar::month_names[month]);
+  console.print_text(console::year_text(year));
+  console.print_text(title);
+  console.print_newline();
+  console.print_tab(sunday_cell_column);
+  console.print_text(weekday_heading);
+  console.print_newline();
+}
+
+void print_julian_block(console::Console& console, int year, int month, int first_weekday) {
+  print_heading(console, year, month, julian_title);
+  print_day_grid(console, first_weekday, calendar::julian_grid_days(year, month));
+  console.print_newline();
+  console.print_text(separator_line);
+  console.print_newline();
+}
+
+void print_gregorian_block(console::Console& console, int year, int month, int first_weekday) {
+  print_heading(console, year, month, gregorian_title);
+  print_day_grid(console, first_weekday, calendar::gregorian_grid_days(year, month));
+  // The cursor stands after the last day cell, so the wrap-before rule puts
+  // the line on the next row.
+  console.print_text(separator_line);
+  console.print_newline();
+  console.locate(offset_row, 1);
+  console.print_text(offset_caption);
+  console.print_number_2(calendar::calendar_offset(year, month));
+  console.print_newline();
+}
+
+}  // namespace
+
+void print_day_grid(console::Console& console, int first_weekday, std::span<const int> days) {
+  int column = cell_column_of(first_weekday);
+  for (int day : days) {
+    // A column left of the cursor makes print_tab start the next row.
+    console.print_tab(column);
+    console.print_number_2(day);
+    column = column == saturday_cell_column ? sunday_cell_column : column + cell_width;
+  }
+}
+
+void show_month_view(console::Console& console, const Selection& selection) {
+  const int year = static_cast<int>(selection.year);
+  const int month = static_cast<int>(selection.month);
+  console.clear_screen();
+  const calendar::MonthStart start = calendar::month_start(year, month, selection.day_of_month);
+  print_julian_block(console, year, month, start.julian_weekday);
+  console.locate(gregorian_heading_row, 1);
+  if (!calendar::has_gregorian_grid(start.day_count)) {
+    console.print_text(pre_reform_message);
+    return;
+  }
+  print_gregorian_block(console, year, month, start.gregorian_weekday);
+}
+
+}  // namespace hmerologio::screens

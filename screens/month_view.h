@@ -1,0 +1,24 @@
+// The month view: the selected month as a weekday grid of the Julian calendar
+// and, from October 1582 on, of the Gregorian calendar with the offset between
+// the two.
+#pragma once
+
+#include <span>
+
+#include "console/console.h"
+#include "screens/selection.h"
+
+namespace hmerologio::screens {
+
+// Draws the view on a cleared screen. The cursor ends where the navigation
+// prompt continues: row 20, column 1 after the Gregorian block, or row 10,
+// column 47 right after the line saying that the reform had not yet happened.
+void show_month_view(console::Console& console, const Selection& selection);
+
+// Writes the days into the cells of the weekday heading, the first one under
+// its weekday (1 = Sunday .. 7 = Saturday), the others in the cells after it,
+// one week per row. Starts at column 1 of the grid's first row and ends right
+// after the last day's cell.
+void print_day_grid(console::Console& console, int first_weekday, std::span<const int> days);
+
+}  // namespace hmerologio::screens

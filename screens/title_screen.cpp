@@ -1,0 +1,71 @@
+#include "screens/title_screen.h"
+
+#include <cmath>
+#include <string>
+
+namespace hmerologio::screens {
+namespace {
+
+constexpr std::string_view alphabet_heading = "TO ELLHNIKo ALFaBHTO";
+constexpr std::string_view small_letters = "                           abgdezhuiklmnjoprstyfxcv";
+constexpr std::string_view capital_letters = "                           ABGDEZHUIKLMNJOPRSTYFXCV";
+constexpr std::string_view description =
+    "       PrOgramma gia na brIskoyme thn hmEra gia opoiadHpote hmeromhnIa";
+constexpr std::string_view date_range = "                        apO 1/1/0001 mExri 31/12/2599";
+constexpr std::string_view contact_label = "email: ";
+constexpr std::string_view continue_prompt =
+    "                        PatHste <ENTER> gia synExish ";
+
+// Row 14 is blanked up to column 79, one short of the row end, so that the
+// cursor does not wrap.
+constexpr int blanked_row = 14;
+constexpr std::size_t blanked_row_width = 79;
+constexpr int contact_column = 26;
+
+void skip_rows(console::Console& console, int rows) {
+  for (int i = 0; i < rows; ++i) {
+    console.print_newline();
+  }
+}
+
+void print_line(console::Console& console, std::string_view text) {
+  console.print_text(text);
+  console.print_newline();
+}
+
+void print_legend_and_description(console::Console& console) {
+  skip_rows(console, 2);
+  print_line(console, alphabet_heading);
+  print_line(console, small_letters);
+  print_line(console, capital_letters);
+  skip_rows(console, 3);
+  print_line(console, description);
+  print_line(console, date_range);
+}
+
+void print_credits(console::Console& console, const TitleCredits& credits) {
+  console.locate(blanked_row, 1);
+  console.print_text(std::string(blanked_row_width, ' '));
+  skip_rows(console, 2);
+  console.print_tab(credit_column(credits.credit.size()));
+  print_line(console, credits.credit);
+  console.print_tab(contact_column);
+  print_line(console, std::string(contact_label) + std::string(credits.contact));
+  console.print_newline();
+}
+
+}  // namespace
+
+int credit_column(std::size_t credit_length) {
+  const double free_columns = console::screen_columns - static_cast<double>(credit_length);
+  return static_cast<int>(std::floor(free_columns / 2));
+}
+
+void show_title_screen(console::Console& console, const TitleCredits& credits) {
+  console.clear_screen();
+  print_legend_and_description(console);
+  print_credits(console, credits);
+  console.input_text(continue_prompt, console::QuestionMark::no);
+}
+
+}  // namespace hmerologio::screens
