@@ -1,2 +1,35 @@
-// PLACEHOLDER: the entry point comes here.
-int main() { return 0; }
+// The program's entry: the calendar on the terminal it was started from, until
+// the break key (Ctrl+\) ends it.
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "console/ncurses_terminal.h"
+#include "screens/main_loop.h"
+
+namespace {
+
+constexpr int exit_not_a_terminal = 2;
+constexpr int exit_terminal_unusable = 1;
+constexpr const char* not_a_terminal_message = "hmerologio: XreiAzetai diadrastikO termatikO\n";
+
+bool on_a_terminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
+
+}  // namespace
+
+int main() {
+  using namespace hmerologio;
+  if (!on_a_terminal()) {
+    std::fputs(not_a_terminal_message, stderr);
+    return exit_not_a_terminal;
+  }
+  try {
+    return console::run_on_terminal([](console::Console& console) {
+      screens::run_calendar(console, {HMEROLOGIO_CREDIT, HMEROLOGIO_CONTACT});
+    });
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "hmerologio: %s\n", error.what());
+    return exit_terminal_unusable;
+  }
+}

@@ -1,0 +1,81 @@
+// The calendar program on a terminal emulator, with the few steps the load and
+// fault tests take through it: its prompts as the user sees them, and the
+// typing that leads from one to the next.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/terminal_emulator.h"
+
+namespace hmerologio::e2e {
+
+// Where each prompt leaves the cursor, and what its row shows.
+inline constexpr CursorState title_prompt_cursor{19, 54, true};
+inline constexpr CursorState month_prompt_cursor{21, 27, true};
+inline constexpr CursorState year_prompt_cursor{22, 27, true};
+inline constexpr CursorState navigation_prompt_cursor{23, 23, false};
+inline constexpr std::string_view month_prompt = "DVse to mHna [ 1 , 12 ]";
+inline constexpr std::string_view year_prompt = "DVse to Etos [ 1 , 2599 ]";
+inline constexpr std::string_view navigation_last_line = "Allos mHnas me <ENTER>";
+
+class CalendarRun {
+ public:
+  CalendarRun() : terminal_({HMEROLOGIO_PROGRAM}) {}
+
+  TerminalEmulator& terminal() { return terminal_; }
+
+  ::testing::AssertionResult at_title_prompt() {
+    return terminal_.wait_until([&] { return terminal_.cursor() == title_prompt_cursor; },
+                                "the title screen's ENTER prompt");
+  }
+  ::testing::AssertionResult at_month_prompt() {
+    return terminal_.wait_until(
+        [&] { return terminal_.cursor() == month_prompt_cursor && terminal_.row(21) == month_prompt; },
+        "the month prompt, nothing typed yet");
+  }
+  ::testing::AssertionResult at_year_prompt() {
+    return terminal_.wait_until(
+        [&] { return terminal_.cursor() == year_prompt_cursor && terminal_.row(22) == year_prompt; },
+        "the year prompt, nothing typed yet");
+  }
+  bool shows_navigation_prompt() {
+    return terminal_.cursor() == navigation_prompt_cursor && terminal_.row(23) == navigation_last_line;
+  }
+  ::testing::AssertionResult at_navigation_prompt() {
+    return terminal_.wait_until([&] { return shows_navigation_prompt(); }, "the navigation prompt");
+  }
+
+  // From the month prompt, types the month and the year; ends at the
+  // navigation prompt under the month view.
+  ::testing::AssertionResult enter_month_and_year(std::u32string_view month, std::u32string_view year) {
+    terminal_.type(month);
+    terminal_.press(VTERM_KEY_ENTER);
+    if (::testing::AssertionResult at_year = at_year_prompt(); !at_year) {
+      return at_year;
+    }
+    terminal_.type(year);
+    terminal_.press(VTERM_KEY_ENTER);
+    return at_navigation_prompt();
+  }
+
+  // From the start of the program to the navigation prompt under the view of
+  // the month given.
+  ::testing::AssertionResult open_month_view(std::u32string_view month, std::u32string_view year) {
+    if (::testing::AssertionResult title = at_title_prompt(); !title) {
+      return title;
+    }
+    terminal_.press(VTERM_KEY_ENTER);
+    if (::testing::AssertionResult entry = at_month_prompt(); !entry) {
+      return entry;
+    }
+    return enter_month_and_year(month, year);
+  }
+
+ private:
+  TerminalEmulator terminal_;
+};
+
+}  // namespace hmerologio::e2e

@@ -1,0 +1,56 @@
+// The processor time a running process has used so far, as the kernel counts
+// it: all its threads, user and system time together.
+#pragma once
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace hmerologio::e2e {
+
+// utime + stime from /proc/<pid>/stat, in the kernel's clock ticks (10 ms on
+// most systems); nothing when the process is gone.
+inline std::chrono::nanoseconds processor_time_used(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string line{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
+  // The command name in parentheses may hold blanks; the fields after it do not.
+  const std::size_t after_name = line.rfind(')');
+  if (after_name == std::string::npos) {
+    return {};
+  }
+  std::istringstream fields(line.substr(after_name + 1));
+  // Fields 3 to 13 (state .. cmajflt) come before utime and stime.
+  constexpr int fields_before_utime = 11;
+  std::string skipped;
+  for (int i = 0; i < fields_before_utime; ++i) {
+    fields >> skipped;
+  }
+  long long user_ticks = 0;
+  long long system_ticks = 0;
+  fields >> user_ticks >> system_ticks;
+  const long long ticks_per_second = sysconf(_SC_CLK_TCK);
+  return std::chrono::nanoseconds{(user_ticks + system_ticks) * 1'000'000'000LL / ticks_per_second};
+}
+
+// The same to the nanosecond, where the kernel keeps scheduler statistics:
+// the time on a processor of every thread, from /proc/<pid>/task/*/schedstat.
+inline std::chrono::nanoseconds processor_time_used_precisely(pid_t pid) {
+  std::chrono::nanoseconds used{};
+  std::error_code no_such_process;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", no_such_process)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    long long on_processor_ns = 0;
+    schedstat >> on_processor_ns;
+    used += std::chrono::nanoseconds{on_processor_ns};
+  }
+  return used;
+}
+
+}  // namespace hmerologio::e2e

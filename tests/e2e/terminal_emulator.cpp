@@ -1,0 +1,351 @@
+#include "tests/e2e/terminal_emulator.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+namespace hmerologio::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int exit_exec_failed = 127;
+constexpr std::size_t read_chunk = 4096;
+
+std::chrono::milliseconds remaining_until(Clock::time_point deadline) {
+  return std::max(std::chrono::milliseconds{0},
+                  std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+}
+
+std::string system_error(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
+
+void write_all(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = write(fd, bytes, length);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return;  // the program is gone; what it did not read does not matter
+    }
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+winsize window_of(TerminalSize size) {
+  winsize window{};
+  window.ws_row = static_cast<unsigned short>(size.rows);
+  window.ws_col = static_cast<unsigned short>(size.columns);
+  return window;
+}
+
+[[noreturn]] void exec_program(const std::vector<std::string>& command) {
+  std::vector<char*> arguments;
+  for (const std::string& argument : command) {
+    arguments.push_back(const_cast<char*>(argument.c_str()));
+  }
+  arguments.push_back(nullptr);
+  execv(arguments[0], arguments.data());
+  _exit(exit_exec_failed);
+}
+
+// The environment a user of an xterm-like terminal in a UTF-8 locale has; the
+// window size comes from the terminal alone.
+void set_terminal_environment() {
+  setenv("TERM", "xterm-256color", 1);
+  setenv("LC_ALL", "C.UTF-8", 1);
+  setenv("ESCDELAY", "25", 1);
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
+}
+
+// A descriptor that becomes readable when the process ends.
+int process_descriptor(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
+// Where the kernel has no process descriptors, look at the process this often.
+constexpr std::chrono::milliseconds process_check_interval{10};
+
+ProgramEnd end_of(int wait_status) {
+  if (WIFEXITED(wait_status)) {
+    return {true, WEXITSTATUS(wait_status)};
+  }
+  return {false, WTERMSIG(wait_status)};
+}
+
+}  // namespace
+
+bool TerminalModes::operator==(const TerminalModes& other) const {
+  const termios& a = modes;
+  const termios& b = other.modes;
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc) &&
+         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+std::string TerminalModes::text() const {
+  std::ostringstream out;
+  out << std::hex << modes.c_iflag << ':' << modes.c_oflag << ':' << modes.c_cflag << ':'
+      << modes.c_lflag;
+  for (const cc_t character : modes.c_cc) {
+    out << ':' << static_cast<int>(character);
+  }
+  return out.str();
+}
+
+void PrintTo(const ProgramEnd& end, std::ostream* out) {
+  *out << (end.exited ? "exit status " : "killed by signal ") << end.status;
+}
+
+ProgramEnd exit_status(int status) { return {true, status}; }
+
+void PrintTo(const CursorState& cursor, std::ostream* out) {
+  *out << "row " << cursor.row << ", column " << cursor.column
+       << (cursor.visible ? ", shown" : ", hidden");
+}
+
+TerminalEmulator::TerminalEmulator(std::vector<std::string> command, TerminalSize size)
+    : size_(size) {
+  int slave = -1;
+  winsize window = window_of(size);
+  if (openpty(&master_, &slave, nullptr, nullptr, &window) != 0) {
+    throw std::runtime_error(system_error("openpty"));
+  }
+  tcgetattr(slave, &modes_before_.modes);
+  pid_ = fork();
+  if (pid_ < 0) {
+    throw std::runtime_error(system_error("fork"));
+  }
+  if (pid_ == 0) {
+    close(master_);
+    login_tty(slave);
+    set_terminal_environment();
+    exec_program(command);
+  }
+  close(slave);
+
+  vterm_ = vterm_new(size.rows, size.columns);
+  vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(vterm_, &TerminalEmulator::send_to_program, this);
+  screen_ = vterm_obtain_screen(vterm_);
+  callbacks_.bell = &TerminalEmulator::on_bell;
+  callbacks_.settermprop = &TerminalEmulator::on_property;
+  vterm_screen_set_callbacks(screen_, &callbacks_, this);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+TerminalEmulator::~TerminalEmulator() {
+  if (!end_) {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  if (master_ >= 0) {
+    close(master_);
+  }
+  vterm_free(vterm_);
+}
+
+void TerminalEmulator::send_to_program(const char* bytes, size_t length, void* self) {
+  const auto* emulator = static_cast<TerminalEmulator*>(self);
+  if (emulator->master_ >= 0) {
+    write_all(emulator->master_, bytes, length);
+  }
+}
+
+int TerminalEmulator::on_bell(void* self) {
+  ++static_cast<TerminalEmulator*>(self)->bells_;
+  return 1;
+}
+
+int TerminalEmulator::on_property(VTermProp property, VTermValue* value, void* self) {
+  if (property == VTERM_PROP_CURSORVISIBLE) {
+    static_cast<TerminalEmulator*>(self)->cursor_visible_ = value->boolean != 0;
+  }
+  return 1;
+}
+
+void TerminalEmulator::type(std::u32string_view characters) {
+  for (const char32_t character : characters) {
+    vterm_keyboard_unichar(vterm_, character, VTERM_MOD_NONE);
+  }
+}
+
+void TerminalEmulator::press(VTermKey key) { vterm_keyboard_key(vterm_, key, VTERM_MOD_NONE); }
+
+void TerminalEmulator::type_line(std::u32string_view characters) {
+  type(characters);
+  press(VTERM_KEY_ENTER);
+}
+
+void TerminalEmulator::pump(std::chrono::milliseconds timeout) {
+  pollfd readable{output_ended_ ? -1 : master_, POLLIN, 0};
+  int wait_ms = static_cast<int>(timeout.count());
+  while (readable.fd >= 0 && poll(&readable, 1, wait_ms) > 0) {
+    std::array<char, read_chunk> bytes;
+    const ssize_t length =
+        (readable.revents & POLLIN) != 0 ? read(master_, bytes.data(), bytes.size()) : 0;
+    if (length <= 0) {
+      output_ended_ = true;  // the program's side is closed: nothing more will come
+      return;
+    }
+    vterm_input_write(vterm_, bytes.data(), static_cast<std::size_t>(length));
+    wait_ms = 0;  // take what is there, then look at the screen again
+  }
+}
+
+::testing::AssertionResult TerminalEmulator::wait_until(const std::function<bool()>& condition,
+                                                        std::string_view what,
+                                                        std::chrono::milliseconds deadline) {
+  const Clock::time_point until = Clock::now() + deadline;
+  pump(std::chrono::milliseconds{0});
+  while (!condition()) {
+    if (Clock::now() >= until || output_ended_) {
+      return ::testing::AssertionFailure()
+             << (output_ended_ ? "the program's output ended" : "timed out") << " waiting for "
+             << what << "; the terminal shows:\n"
+             << text() << "cursor: " << ::testing::PrintToString(cursor());
+    }
+    pump(remaining_until(until));
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TerminalEmulator::wait_for_row(int row_number, std::string_view text) {
+  std::ostringstream what;
+  what << "row " << row_number << " to read \"" << text << "\"";
+  return wait_until([&] { return row(row_number) == text; }, what.str());
+}
+
+std::string TerminalEmulator::row(int row_number) const {
+  const VTermRect rect{row_number - 1, row_number, 0, size_.columns};
+  std::string text(static_cast<std::size_t>(size_.columns) * 4, '\0');
+  text.resize(vterm_screen_get_text(screen_, text.data(), text.size(), rect));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string TerminalEmulator::text() const {
+  std::string all;
+  for (int row_number = 1; row_number <= size_.rows; ++row_number) {
+    all += row(row_number) + '\n';
+  }
+  return all;
+}
+
+CursorState TerminalEmulator::cursor() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return {position.row + 1, position.col + 1, cursor_visible_};
+}
+
+void TerminalEmulator::resize(TerminalSize size) {
+  size_ = size;
+  vterm_set_size(vterm_, size.rows, size.columns);
+  const winsize window = window_of(size);
+  ioctl(master_, TIOCSWINSZ, &window);
+}
+
+void TerminalEmulator::send_signal(int signal_number) const { kill(pid_, signal_number); }
+
+void TerminalEmulator::close_terminal() {
+  close(master_);
+  master_ = -1;
+  output_ended_ = true;
+}
+
+std::optional<ProgramEnd> TerminalEmulator::wait_for_end(std::chrono::milliseconds deadline) {
+  const Clock::time_point until = Clock::now() + deadline;
+  const int process = process_descriptor(pid_);
+  int status = 0;
+  while (!end_) {
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      end_ = end_of(status);
+      break;
+    }
+    const std::chrono::milliseconds left = remaining_until(until);
+    if (left.count() == 0) {
+      break;
+    }
+    // Reading its output meanwhile, so that the program never blocks writing it.
+    std::array<pollfd, 2> watched{pollfd{process, POLLIN, 0},
+                                  pollfd{output_ended_ ? -1 : master_, POLLIN, 0}};
+    const int wait_ms = static_cast<int>(
+        process >= 0 ? left.count() : std::min(left, process_check_interval).count());
+    if (poll(watched.data(), watched.size(), wait_ms) > 0 && watched[1].revents != 0) {
+      pump(std::chrono::milliseconds{0});
+    }
+  }
+  if (process >= 0) {
+    close(process);
+  }
+  pump(std::chrono::milliseconds{0});
+  return end_;
+}
+
+TerminalModes TerminalEmulator::modes_now() const {
+  TerminalModes now;
+  tcgetattr(master_, &now.modes);
+  return now;
+}
+
+PlainRun run_without_terminal(const std::string& program) {
+  std::array<int, 2> output{};
+  std::array<int, 2> errors{};
+  if (pipe(output.data()) != 0 || pipe(errors.data()) != 0) {
+    throw std::runtime_error(system_error("pipe"));
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int nothing = open("/dev/null", O_RDONLY);
+    dup2(nothing, STDIN_FILENO);
+    dup2(output[1], STDOUT_FILENO);
+    dup2(errors[1], STDERR_FILENO);
+    exec_program({program});
+  }
+  close(output[1]);
+  close(errors[1]);
+  PlainRun run;
+  std::array<pollfd, 2> streams{pollfd{output[0], POLLIN, 0}, pollfd{errors[0], POLLIN, 0}};
+  std::array<std::string*, 2> texts{&run.standard_output, &run.standard_error};
+  int open_streams = 2;
+  while (open_streams > 0 && poll(streams.data(), streams.size(), -1) > 0) {
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+      if (streams[i].fd < 0 || streams[i].revents == 0) {
+        continue;
+      }
+      std::array<char, read_chunk> bytes;
+      const ssize_t length = read(streams[i].fd, bytes.data(), bytes.size());
+      if (length <= 0) {
+        close(streams[i].fd);
+        streams[i].fd = -1;
+        --open_streams;
+      } else {
+        texts[i]->append(bytes.data(), static_cast<std::size_t>(length));
+      }
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.end = end_of(status);
+  return run;
+}
+
+}  // namespace hmerologio::e2e

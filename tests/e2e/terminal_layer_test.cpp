@@ -1,0 +1,247 @@
+// The terminal layer end to end: the real backend and the console on a
+// pseudo-terminal, driven and read through a terminal emulator, with a small
+// program of the tests' own in place of the calendar's screens.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "tests/e2e/terminal_emulator.h"
+
+namespace hmerologio::e2e {
+namespace {
+
+constexpr int status_after_sigterm = 128 + SIGTERM;
+constexpr int status_after_hangup = 128 + SIGHUP;
+
+constexpr char32_t ctrl_c = 3;
+constexpr char32_t ctrl_g = 7;
+constexpr char32_t ctrl_h = 8;
+constexpr char32_t ctrl_j = 10;
+constexpr char32_t ctrl_backslash = 0x1C;
+
+// The program reading lines: the prompt "> " on row 1, the cursor after it.
+class LineEntry : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(wait_for_echo(">", CursorState{1, 3, true})); }
+
+  // Row 1 as the echo leaves it, and the cursor after it: the cursor is placed
+  // last, so the row is complete when it stands there.
+  ::testing::AssertionResult wait_for_echo(std::string_view row_text, CursorState cursor) {
+    return terminal_.wait_until(
+        [&] { return terminal_.row(1) == row_text && terminal_.cursor() == cursor; },
+        "the echo \"" + std::string(row_text) + "\"");
+  }
+
+  TerminalEmulator terminal_{{LINE_ECHO_PROGRAM, "line"}};
+};
+
+TEST_F(LineEntry, TypedKeysAreEchoedAndEnterEndsTheLine) {
+  terminal_.type(U"abc");
+  ASSERT_TRUE(wait_for_echo("> abc", CursorState{1, 6, true}));
+
+  terminal_.press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(terminal_.wait_for_row(2, "= 97 98 99"));
+  ASSERT_TRUE(terminal_.wait_until(
+      [&] {
+        return terminal_.cursor() == CursorState{3, 3, true};
+      },
+      "the next prompt"));
+  EXPECT_EQ(terminal_.row(3), ">");
+}
+
+TEST_F(LineEntry, BackspaceCtrlHAndEscErase) {
+  terminal_.type(U"abcd");
+  ASSERT_TRUE(terminal_.wait_for_row(1, "> abcd"));
+  terminal_.press(VTERM_KEY_BACKSPACE);  // the terminal sends 127
+  ASSERT_TRUE(terminal_.wait_for_row(1, "> abc"));
+  terminal_.type({&ctrl_h, 1});
+  ASSERT_TRUE(terminal_.wait_for_row(1, "> ab"));
+  terminal_.press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(wait_for_echo(">", CursorState{1, 3, true}));
+
+  terminal_.type_line(U"x");
+  ASSERT_TRUE(terminal_.wait_for_row(2, "= 120"));
+}
+
+TEST_F(LineEntry, TerminalSpecialCharactersAreOrdinaryKeys) {
+  // Ctrl+C, Ctrl+Z, Ctrl+S, Ctrl+Q, Ctrl+V, Ctrl+O, shown as their PC glyphs.
+  terminal_.type(U"\x03\x1A\x13\x11\x16\x0Fz");
+  ASSERT_TRUE(terminal_.wait_for_row(1, "> ♥→‼◄▬☼z"));
+  terminal_.press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(terminal_.wait_for_row(2, "= 3 26 19 17 22 15 122"));
+}
+
+TEST_F(LineEntry, CtrlJIsANewRowWithinTheLineAndEnterIsNot) {
+  const char32_t typed[] = {U'a', ctrl_j, U'b'};
+  terminal_.type_line({typed, 3});
+  ASSERT_TRUE(terminal_.wait_for_row(3, "= 97 10 98"));
+  EXPECT_EQ(terminal_.row(1), "> a");
+  EXPECT_EQ(terminal_.row(2), "b");
+}
+
+TEST_F(LineEntry, TypedCharactersGiveTheirCodePageCodesOrAreDropped) {
+  terminal_.type_line(U"é€ü");
+  ASSERT_TRUE(terminal_.wait_for_row(2, "= 130 129"));
+  EXPECT_EQ(terminal_.row(1), "> éü");
+}
+
+TEST_F(LineEntry, EachToneReachesTheTerminalAsABell) {
+  const char32_t two_bells[] = {ctrl_g, ctrl_g};
+  terminal_.type({two_bells, 2});
+  ASSERT_TRUE(terminal_.wait_until([&] { return terminal_.bells() == 2; }, "two bells"));
+  EXPECT_EQ(terminal_.cursor(), (CursorState{1, 3, true}));
+}
+
+TEST_F(LineEntry, CtrlCDoesNotEndTheProgram) {
+  const char32_t typed[] = {ctrl_c, U'q'};
+  terminal_.type_line({typed, 2});
+  ASSERT_TRUE(terminal_.wait_for_row(2, "= 3 113"));
+}
+
+TEST_F(LineEntry, BreakKeyEndsWithStatusZeroAndGivesTheTerminalBack) {
+  EXPECT_NE(terminal_.modes_now().text(), terminal_.modes_before().text())
+      << "while it runs the program has modes of its own";
+  terminal_.type(U"ab");
+  ASSERT_TRUE(terminal_.wait_for_row(1, "> ab"));
+
+  terminal_.type({&ctrl_backslash, 1});
+  ASSERT_EQ(terminal_.wait_for_end(), exit_status(0));
+  EXPECT_EQ(terminal_.modes_now().text(), terminal_.modes_before().text());
+  // Back on the normal screen, the last screen is printed again, with the
+  // cursor mark shown on the row below it.
+  EXPECT_EQ(terminal_.row(1), "> ab");
+  EXPECT_EQ(terminal_.row(2), "");
+  EXPECT_EQ(terminal_.cursor(), (CursorState{2, 1, true}));
+}
+
+TEST_F(LineEntry, SigtermEndsWithItsStatusAndGivesTheTerminalBack) {
+  terminal_.type(U"x");
+  ASSERT_TRUE(terminal_.wait_for_row(1, "> x"));
+  terminal_.send_signal(SIGTERM);
+  ASSERT_EQ(terminal_.wait_for_end(), exit_status(status_after_sigterm));
+  EXPECT_EQ(terminal_.modes_now().text(), terminal_.modes_before().text());
+  EXPECT_EQ(terminal_.row(1), "> x");
+  EXPECT_TRUE(terminal_.cursor().visible);
+}
+
+TEST_F(LineEntry, ClosingTheTerminalEndsTheProgram) {
+  terminal_.close_terminal();
+  EXPECT_EQ(terminal_.wait_for_end(), exit_status(status_after_hangup));
+}
+
+class SmallTerminal : public ::testing::Test {
+ protected:
+  TerminalEmulator terminal_{{LINE_ECHO_PROGRAM, "line"}, TerminalSize{20, 60}};
+};
+
+TEST_F(SmallTerminal, ShowsTheSizesUntilResizedThenDrawsTheWholeScreen) {
+  ASSERT_TRUE(terminal_.wait_until(
+      [&] {
+        const std::string notice = terminal_.row(1);
+        return notice.find("80x25") != std::string::npos &&
+               notice.find("60x20") != std::string::npos;
+      },
+      "a notice naming 80x25 and 60x20"));
+  terminal_.type(U"ab");  // keys still count while the notice shows
+
+  terminal_.resize(pc_screen_size);
+  ASSERT_TRUE(terminal_.wait_until(
+      [&] {
+        return terminal_.row(1) == "> ab" && terminal_.cursor() == CursorState{1, 5, true};
+      },
+      "the prompt with the keys typed meanwhile"));
+
+  terminal_.resize(TerminalSize{24, 80});
+  ASSERT_TRUE(terminal_.wait_until(
+      [&] { return terminal_.row(1).find("80x24") != std::string::npos; }, "the notice again"));
+  terminal_.resize(pc_screen_size);
+  ASSERT_TRUE(terminal_.wait_for_row(1, "> ab"));
+}
+
+// Keys read one at a time, shown as their key texts: key n on row n + 1.
+class SingleKeys : public ::testing::Test {
+ protected:
+  // A single-key wait drops the keys typed before it: type only once it waits.
+  void SetUp() override { ASSERT_TRUE(terminal_.wait_for_row(1, "keys")); }
+
+  ::testing::AssertionResult wait_for_key_text(int count, std::string_view codes) {
+    return terminal_.wait_for_row(count + 1, std::to_string(count) + ": " + std::string(codes));
+  }
+
+  TerminalEmulator terminal_{{LINE_ECHO_PROGRAM, "keys"}};
+};
+
+struct ExtendedKeyCase {
+  VTermKey key;
+  int scan_code;
+};
+
+TEST_F(SingleKeys, KeysWithoutACharacterGiveCodeZeroAndTheirScanCode) {
+  const ExtendedKeyCase cases[] = {
+      {VTERM_KEY_UP, 72},   {VTERM_KEY_DOWN, 80}, {VTERM_KEY_LEFT, 75},   {VTERM_KEY_RIGHT, 77},
+      {VTERM_KEY_HOME, 71}, {VTERM_KEY_END, 79},  {VTERM_KEY_PAGEUP, 73}, {VTERM_KEY_PAGEDOWN, 81},
+      {VTERM_KEY_INS, 82},  {VTERM_KEY_DEL, 83},
+  };
+  int count = 0;
+  auto expect_key = [&](VTermKey key, int scan_code) {
+    terminal_.press(key);
+    return wait_for_key_text(++count, "0 " + std::to_string(scan_code));
+  };
+  for (const ExtendedKeyCase& c : cases) {
+    ASSERT_TRUE(expect_key(c.key, c.scan_code));
+  }
+  for (int f = 1; f <= 10; ++f) {
+    ASSERT_TRUE(expect_key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(f)), 58 + f)) << "F" << f;
+  }
+  ASSERT_TRUE(expect_key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(11)), 133));
+  ASSERT_TRUE(expect_key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(12)), 134));
+}
+
+TEST_F(SingleKeys, OrdinaryKeysGiveOneCode) {
+  terminal_.type(U"+");
+  ASSERT_TRUE(wait_for_key_text(1, "43"));
+  terminal_.press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(wait_for_key_text(2, "13"));
+  terminal_.press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(wait_for_key_text(3, "27"));
+  terminal_.press(VTERM_KEY_BACKSPACE);
+  ASSERT_TRUE(wait_for_key_text(4, "8"));
+  terminal_.type(U"é");
+  ASSERT_TRUE(wait_for_key_text(5, "130"));
+}
+
+TEST_F(SingleKeys, BreakKeyAtASingleKeyWaitActsOnTheNextKey) {
+  terminal_.type(U"+");
+  ASSERT_TRUE(wait_for_key_text(1, "43"));
+  terminal_.type({&ctrl_backslash, 1});
+  EXPECT_FALSE(terminal_.wait_for_end(std::chrono::milliseconds{300}).has_value())
+      << "the break is acted on only when a key arrives";
+  terminal_.type(U"-");
+  ASSERT_EQ(terminal_.wait_for_end(), exit_status(0));
+  EXPECT_EQ(terminal_.row(3), "") << "the key after the break is dropped";
+  EXPECT_EQ(terminal_.modes_now().text(), terminal_.modes_before().text());
+}
+
+TEST_F(SingleKeys, WhileItRunsTheTerminalKeepsOnlyTheBreakKeyForItself) {
+  const termios& running = terminal_.modes_now().modes;
+  for (const int special : {VINTR, VSUSP, VLNEXT, VDISCARD}) {
+    EXPECT_EQ(running.c_cc[special], _POSIX_VDISABLE) << "special character " << special;
+  }
+  EXPECT_EQ(running.c_iflag & (IXON | IXOFF), 0u) << "Ctrl+S and Ctrl+Q are keys";
+  EXPECT_NE(running.c_lflag & ISIG, 0u);
+  EXPECT_EQ(running.c_cc[VQUIT], ctrl_backslash) << "Ctrl+\\ stays the break key";
+  // Keys typed before a break stay in the input queue for the break to be
+  // acted on at the next of them.
+  EXPECT_NE(running.c_lflag & NOFLSH, 0u);
+}
+
+TEST(NoTerminal, SaysSoOnStandardErrorAndEndsWithStatusTwo) {
+  const PlainRun run = run_without_terminal(HMEROLOGIO_PROGRAM);
+  EXPECT_EQ(run.end, exit_status(2));
+  EXPECT_EQ(run.standard_output, "");
+  EXPECT_EQ(run.standard_error, "hmerologio: XreiAzetai diadrastikO termatikO\n");
+}
+
+}  // namespace
+}  // namespace hmerologio::e2e
