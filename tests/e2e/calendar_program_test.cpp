@@ -6,40 +6,14 @@
 #include <string>
 
 #include "tests/e2e/terminal_emulator.h"
+#include "tests/screens/expected_screens.h"
 
 namespace hmerologio::e2e {
 namespace {
 
 constexpr char32_t ctrl_backslash = 0x1C;
 
-// The reform month: Julian days 1 to 31 from Monday; Gregorian 1 to 4, then
-// 15 to 31, also from Monday; the Gregorian date ten days ahead.
-constexpr std::string_view october_1582 = R"(OKTVBRIOS   1582 IOYLIANOY HMEROLOGIOY
-                            Ky De Tr Te Pe Pa Sa
-                                1  2  3  4  5  6
-                             7  8  9 10 11 12 13
-                            14 15 16 17 18 19 20
-                            21 22 23 24 25 26 27
-                            28 29 30 31
-------------------------------------------------------------------------------
-
-OKTVBRIOS   1582 GRHGORIANOY HMEROLOGIOY
-                            Ky De Tr Te Pe Pa Sa
-                                1  2  3  4 15 16
-                            17 18 19 20 21 22 23
-                            24 25 26 27 28 29 30
-                            31
-------------------------------------------------------------------------------
-
-
-HmeromhnIa Grhgor. HmerologIoy = HmeromhnIa IoylianoY HmerologIoy SYN 10
-------------------------------------------------------------------------------
-EpOmenos mHnas me +
-ProhgoYmenos   me -
-Allos mHnas me <ENTER>
-
-
-)";
+const std::string october_1582 = testing::whole_screen(testing::expected::october_1582_view);
 
 // The month after: the Julian 1st a Thursday (31 days after a Monday), the
 // Gregorian 1st a Monday (Julian 22 October).

@@ -2,8 +2,30 @@
 // non-blank one; whole_screen() adds the blank rows below.
 #pragma once
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "console/screen.h"
+
+namespace hmerologio::testing {
+
+// The 25 rows of a screen given from the top down to its last non-blank row.
+inline std::string whole_screen(std::string_view rows_from_top) {
+  if (rows_from_top.starts_with('\n')) {
+    rows_from_top.remove_prefix(1);
+  }
+  std::string text(rows_from_top);
+  const auto rows = std::count(text.begin(), text.end(), '\n');
+  if (rows > console::screen_rows) {
+    throw std::invalid_argument("an expected screen has more than 25 rows");
+  }
+  text.append(static_cast<std::size_t>(console::screen_rows - rows), '\n');
+  return text;
+}
+
+}  // namespace hmerologio::testing
 
 namespace hmerologio::testing::expected {
 

@@ -52,6 +52,5 @@ struct ScreensFixture {
 // An expected screen written as a raw string that opens with a newline, holding
 // the screen's rows down to its last non-blank one; the rest are blank. Gives the
 // 25 rows as Screen::text() writes them.
-std::string whole_screen(std::string_view rows_from_top);
 
 }  // namespace hmerologio::testing

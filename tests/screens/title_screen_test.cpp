@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/screens/expected_screens.h"
 #include "tests/screens/screens_fixture.h"
 
 namespace hmerologio::testing {
