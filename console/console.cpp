@@ -26,7 +26,8 @@ bool erases_one(const Key& key) {
 
 // A whole number as the console writes it: "-" or a blank, then the digits.
 std::string number_text(long long value) {
-  return (value < 0 ? "-" : " ") + std::to_string(std::llabs(value));
+  std::string text(1, value < 0 ? '-' : ' ');
+  return text.append(std::to_string(std::llabs(value)));
 }
 
 KeyText key_text(const Key& key) {
@@ -82,11 +83,14 @@ void Console::print_tab(int n) {
 
 void Console::print_number_2(int value) {
   constexpr int largest_two_digit = 99;
+  constexpr std::size_t field_width = 2;
+  std::string text = std::to_string(value);
   if (value >= 0 && value <= largest_two_digit) {
-    print_text(value < 10 ? " " + std::to_string(value) : std::to_string(value));
+    text.insert(text.begin(), field_width - text.size(), ' ');
   } else {
-    print_text("%" + std::to_string(value) + " ");
+    text = std::string("%").append(text).append(" ");
   }
+  print_text(text);
 }
 
 void Console::beep() { tones_.beep(); }
@@ -146,8 +150,11 @@ KeyText Console::wait_for_fresh_key() {
 
 Key Console::wait_for_line_key() {
   for (;;) {
+    // Looked at after the take, so that a key typed after the break key is
+    // dropped with the rest instead of being echoed.
+    const std::optional<Key> key = terminal_.take_key();
     end_if_break_requested();
-    if (const std::optional<Key> key = terminal_.take_key()) {
+    if (key) {
       return *key;
     }
     terminal_.present(screen_);

@@ -148,11 +148,12 @@ std::optional<DecimalText> read_decimal(Reader& reader) {
   return number;
 }
 
-// Rounds the exact decimal value once to the nearest single-precision value;
-// strtof does that correctly, down to the subnormals and up to infinity.
-float nearest_float(const DecimalText& number) {
-  const std::string exact = (number.negative ? "-" : "") + number.digits + "e" +
-                            std::to_string(number.exponent - number.fraction_digits);
+// Rounds the exact value digits x 10^scale once to the nearest single-precision
+// value; strtof does that correctly, down to the subnormals and up to infinity.
+// The text it reads has no decimal point, so the locale's separator cannot matter.
+float nearest_float(const DecimalText& number, int scale) {
+  const std::string exact =
+      (number.negative ? "-" : "") + number.digits + "e" + std::to_string(scale);
   return std::strtof(exact.c_str(), nullptr);
 }
 
@@ -165,7 +166,7 @@ float decimal_number(Reader& reader) {
   if (scale < -max_decimal_exponent || scale > max_decimal_exponent) {
     return 0;
   }
-  return nearest_float(*number);
+  return nearest_float(*number, scale);
 }
 
 }  // namespace

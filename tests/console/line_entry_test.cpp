@@ -31,36 +31,43 @@ class LineEntry : public ::testing::Test, protected ConsoleFixture {
     return console.input_line(prompt, question_mark);
   }
   std::string row(int r) const { return screen.row_text(r); }
+
+  // Echoed from row 1, column 1, it fills rows 1 to 3 and 15 columns of row 4.
+  const std::string full_line = std::string(max_line_length, 'x');
 };
 
 struct EditCase {
   const char* name;
   std::vector<ScriptEvent> typing;
   std::string line;
-  std::string row_start;  // the first columns of the row the typing was echoed on
+  std::string row_start;  // the first columns of the row: the prompt ">", then the echo
 };
 
 TEST_F(LineEntry, EditingKeys) {
   const auto keys = testing::keys;
   const auto extended = testing::extended_key;
   const EditCase cases[] = {
-      {"plain typing", keys("1582\r"), "1582", "1582 "},
-      {"backspace erases one cell", keys("158\b2\r"), "152", "152  "},
+      {"plain typing", keys("1582\r"), "1582", ">1582 "},
+      {"backspace erases one cell", keys("158\b2\r"), "152", ">152  "},
       {"left arrow erases like backspace",
-       keys("15") + std::vector{extended(left_arrow)} + keys("\r"), "1", "1   "},
-      {"escape erases the whole line", keys("abc\x1b" "d\r"), "d", "d   "},
-      {"backspace and escape on an empty line do nothing", keys("\b\x1b\bz\r"), "z", "z  "},
+       keys("15") + std::vector{extended(left_arrow)} + keys("\r"), "1", ">1   "},
+      {"K, code 75 without the extended mark, is a letter", keys("1K\r"), "1K", ">1K "},
+      {"escape erases the whole line", keys("abc\x1b" "d\r"), "d", ">d   "},
+      {"backspace and escape on an empty line leave the prompt", keys("\b\x1b\bz\r"), "z",
+       ">z  "},
       {"right arrow adds code 0, shown as a blank",
        keys("a") + std::vector{extended(right_arrow)} + keys("b\r"), std::string("a\0b", 3),
-       "a b "},
-      {"tab writes blanks to the next tab stop", keys("a\tb\r"), "a\tb", "a       b "},
-      {"Ctrl+C is an ordinary character", keys("\x03\r"), "\x03", "\x03 "},
+       ">a b "},
+      {"backspace erases the blank of an extended key",
+       keys("a") + std::vector{extended(up_arrow)} + keys("\b\r"), "a", ">a  "},
+      {"tab writes blanks to the next tab stop", keys("a\tb\r"), "a\tb", ">a      b "},
+      {"Ctrl+C is an ordinary character", keys("\x03\r"), "\x03", ">\x03 "},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
     console.clear_screen();
     console.locate(3, 1);
-    EXPECT_EQ(enter(c.typing), c.line);
+    EXPECT_EQ(enter(c.typing, ">"), c.line);
     EXPECT_EQ(row(3).substr(0, c.row_start.size()), c.row_start);
     EXPECT_EQ(screen.cursor(), (Pos{4, 1}));
   }
@@ -81,10 +88,23 @@ TEST_F(LineEntry, QuestionMarkFormEchoesFromColumn57OnRow23) {
   EXPECT_EQ(screen.cursor(), (Pos{24, 1}));
 }
 
-TEST_F(LineEntry, The256thCharacterIsDroppedButEditingKeysStillAct) {
-  std::string line = enter(testing::keys(std::string(300, 'x') + "\by\r"));
-  EXPECT_EQ(line, std::string(254, 'x') + "y");
-  EXPECT_EQ(tones_sounded(), 0) << "dropped keys make no sound";
+TEST_F(LineEntry, AFullLineDropsFurtherKeysWithoutEchoOrSound) {
+  EXPECT_EQ(enter(testing::keys(full_line + "\a\ayz\r")), full_line);
+  EXPECT_EQ(row(4), std::string(15, 'x') + std::string(65, ' '));
+  EXPECT_EQ(tones_sounded(), 0) << "the bells were dropped, not echoed";
+}
+
+TEST_F(LineEntry, EditingKeysStillActOnAFullLine) {
+  EXPECT_EQ(enter(testing::keys(full_line + "z\r")), full_line) << "ENTER";
+  EXPECT_EQ(screen.cursor(), (Pos{5, 1}));
+
+  console.clear_screen();
+  EXPECT_EQ(enter(testing::keys(full_line + "\byz\r")), full_line.substr(1) + "y") << "Backspace";
+  EXPECT_EQ(row(4).substr(0, 16), std::string(14, 'x') + "y ");
+
+  console.clear_screen();
+  EXPECT_EQ(enter(testing::keys(full_line + "\x1b" "ok\r")), "ok") << "Esc";
+  EXPECT_EQ(screen.text(), "ok\n" + std::string(24, '\n'));
 }
 
 TEST_F(LineEntry, EchoOfControlCodesFollowsTheCharacterRules) {
@@ -107,6 +127,16 @@ TEST_F(LineEntry, EnterStartsANewRowBelowAWrappedEcho) {
   enter(testing::keys(std::string(85, 'w') + "\r"));
   EXPECT_EQ(row(6).substr(0, 6), "wwwww ");
   EXPECT_EQ(screen.cursor(), (Pos{7, 1}));
+}
+
+TEST_F(LineEntry, EchoIntoColumn80OfRow24WaitsToScrollUntilTheNextCharacter) {
+  console.print_text("top");
+  console.locate(24, 76);
+  terminal.add_batch(testing::keys("abcde"));
+  enter(testing::keys("\r"));
+  EXPECT_EQ(terminal.presented_text().substr(0, 4), "top\n") << "no scroll while typing";
+  EXPECT_EQ(row(22).substr(75), "abcde") << "the pending wrap, then ENTER's own new line";
+  EXPECT_EQ(screen.cursor(), (Pos{24, 1}));
 }
 
 TEST_F(LineEntry, CursorMarkIsShownOnlyWhileTheLineIsTyped) {
@@ -147,11 +177,36 @@ TEST_F(LineEntry, BreakDuringLineEntryEndsAtOnceLeavingTheTyping) {
   EXPECT_FALSE(terminal.keys_waiting()) << "waiting keys are dropped";
 }
 
-TEST_F(LineEntry, BreakAtASingleKeyWaitTakesEffectAtTheNextKey) {
+TEST_F(LineEntry, AKeyTypedAfterTheBreakIsNeverEchoed) {
+  terminal.type_ahead(testing::keys("a") + std::vector{testing::break_key()} +
+                      testing::keys("b\r"));
+  EXPECT_THROW(console.input_line("", QuestionMark::no), BreakKeyPressed);
+  EXPECT_EQ(screen.text(), "a\n" + std::string(24, '\n'));
+  EXPECT_FALSE(terminal.keys_waiting());
+}
+
+TEST_F(LineEntry, WritingThePromptDoesNotLookAtTheBreak) {
+  terminal.press_break();
+  EXPECT_THROW(console.input_line(range_end_prompt, QuestionMark::yes), BreakKeyPressed);
+  EXPECT_EQ(row(1).substr(0, 56), std::string(range_end_prompt) + "? ");
+  EXPECT_EQ(terminal.waits(), 0) << "found before the first wait";
+}
+
+TEST_F(LineEntry, BreakAtPollKeyTakesEffectOnlyWhenAKeyWaits) {
   terminal.press_break();
   EXPECT_EQ(console.poll_key(), "") << "no key waits: nothing happens yet";
+  EXPECT_TRUE(terminal.break_requested());
+  terminal.type_ahead(testing::keys("+-"));
+  EXPECT_THROW(console.poll_key(), BreakKeyPressed);
+  EXPECT_FALSE(terminal.break_requested());
+  EXPECT_FALSE(terminal.keys_waiting()) << "the key taken and those behind it are dropped";
+}
+
+TEST_F(LineEntry, BreakAtASingleKeyWaitTakesEffectAtTheNextKey) {
+  terminal.press_break();
   terminal.add_keys("+");
   EXPECT_THROW(console.wait_for_fresh_key(), BreakKeyPressed);
+  EXPECT_EQ(terminal.waits(), 1) << "the break alone does not end the wait";
   EXPECT_FALSE(terminal.keys_waiting());
 }
 
@@ -168,6 +223,7 @@ TEST_F(LineEntry, OnlyPrintTextLooksAtTheBreakWhileDrawing) {
   EXPECT_EQ(screen.text(), std::string(25, '\n')) << "nothing of the text was written";
   terminal.press_break();
   EXPECT_THROW(console.print_number_2(7), BreakKeyPressed);
+  EXPECT_EQ(screen.text(), std::string(25, '\n'));
 }
 
 }  // namespace

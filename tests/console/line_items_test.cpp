@@ -30,6 +30,8 @@ TEST(NumericItem, ReadsTheNumberAtTheStartOfTheLine) {
       {".5", 0.5f},
       {"5.", 5},
       {"-.5E1", -5},
+      {"+.5E1", 5},
+      {"-0", 0},
       {"12abc", 12},
       {"1 2", 1},
       {"1,2", 1},
@@ -57,7 +59,8 @@ TEST(NumericItem, AmpersandNumbersAreSigned16BitPatterns) {
       {"&HC", 12},    {"&hff", 255},    {"&HFFFF", -1},  {"&H8000", -32768},
       {"&H7FFF", 32767}, {"&H10000", 0}, {"&H", 0},      {"&HG", 0},
       {"&B1010", 10}, {"&b12", 1},      {"&O17", 15},    {"&Q17", 15},
-      {"&o8", 0},     {"&17", 15},      {"&", 0},        {" &H1F rest", 31},
+      {"&o8", 0},     {"&o17", 15},     {"&q7", 7},      {"&17", 15},
+      {"&", 0},       {"& 1", 0},       {"-&H1", 0},     {" &H1F rest", 31},
       {"&177777", -1}, {"&1000000", 0},
   };
   for (const NumberCase& c : cases) {
@@ -74,7 +77,8 @@ TEST(NumericItem, AtMostEighteenDigitsAndAScaleWithin306) {
       {"1E306", infinity},                  // accepted, beyond single precision
       {"1E307", 0},
       {"0.1E307", infinity},                // the point moves the scale back to 306
-      {"1E-306", 0},
+      {"123456789012345678E-10", 12345678.9012345678f},
+      {"1.5E-306", 0},                      // accepted, far below the subnormals
       {"1E99999999999999", 0},
   };
   for (const NumberCase& c : cases) {
@@ -87,7 +91,13 @@ TEST(NumericItem, RoundsOnceToTheNearestSinglePrecisionValue) {
   // through double lands on the midpoint itself and ties down to 1.
   EXPECT_EQ(numeric_item("1.00000005960464478"), std::nextafter(1.0f, 2.0f));
   EXPECT_EQ(numeric_item("1.00000005960464477"), 1.0f);
-  // Around half of the smallest subnormal, 2^-150.
+  // Exactly halfway between two neighbours: the one with the even last bit.
+  EXPECT_EQ(numeric_item("16777217"), 16777216.0f);
+  EXPECT_EQ(numeric_item("16777219"), 16777220.0f);
+  EXPECT_EQ(numeric_item("-16777217"), -16777216.0f);
+  // The smallest subnormal, 2^-149, and around half of it, 2^-150.
+  EXPECT_EQ(numeric_item("1.40129846432481707E-45"), std::numeric_limits<float>::denorm_min());
+  EXPECT_EQ(numeric_item("1E-45"), std::numeric_limits<float>::denorm_min());
   EXPECT_EQ(numeric_item("7.00649232162408536E-46"), std::numeric_limits<float>::denorm_min());
   EXPECT_EQ(numeric_item("7.00649232162408535E-46"), 0.0f);
   EXPECT_EQ(numeric_item("1E-40"), 1e-40f);
