@@ -116,10 +116,12 @@ TEST_F(LineEntry, EchoOfControlCodesFollowsTheCharacterRules) {
 }
 
 TEST_F(LineEntry, BackspaceErasesExactlyOneCellForAMovedCursor) {
+  console.locate(4, 10);
+  console.print_text("xyz");
   console.locate(5, 10);
   EXPECT_EQ(enter(testing::keys("ab\x1e\b\r")), "ab");  // code 30: cursor up
   EXPECT_EQ(row(5).substr(9, 3), "ab ");
-  EXPECT_EQ(row(4).substr(9, 3), "   ");
+  EXPECT_EQ(row(4).substr(9, 3), "x z") << "the cell left of the cursor, now on row 4";
 }
 
 TEST_F(LineEntry, EnterStartsANewRowBelowAWrappedEcho) {
