@@ -495,9 +495,10 @@ void NcursesTerminal::clear_break_and_drop_keys() {
 
 void NcursesTerminal::ring_bell() { session_->ring_bell(); }
 
-void TerminalBell::play_tone() {
+bool TerminalBell::play_tone() {
   terminal_.ring_bell();
   std::this_thread::sleep_for(tone_length);
+  return ending_signal == 0;
 }
 
 int run_on_terminal(const std::function<void(Console&)>& body) {

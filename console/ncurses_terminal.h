@@ -53,11 +53,12 @@ class NcursesTerminal final : public TerminalPort {
 };
 
 // Each tone is one terminal bell, followed by the length of the PC's tone, so
-// that queued tones sound one after another at the same pace.
+// that queued tones sound one after another at the same pace. Falls silent once
+// a signal has told the program to end.
 class TerminalBell final : public TonePlayer {
  public:
   explicit TerminalBell(NcursesTerminal& terminal) : terminal_(terminal) {}
-  void play_tone() override;
+  bool play_tone() override;
 
  private:
   NcursesTerminal& terminal_;

@@ -16,7 +16,10 @@ ToneQueue::~ToneQueue() {
 
 void ToneQueue::beep() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return waiting_ < max_waiting || stopping_; });
+  changed_.wait(lock, [this] { return waiting_ < max_waiting || stopping_ || silent_; });
+  if (silent_) {
+    return;
+  }
   ++waiting_;
   changed_.notify_all();
 }
@@ -48,9 +51,13 @@ void ToneQueue::run() {
     playing_ = true;
     changed_.notify_all();
     lock.unlock();
-    player_.play_tone();
+    const bool go_on = player_.play_tone();
     lock.lock();
     playing_ = false;
+    if (!go_on) {
+      silent_ = true;
+      waiting_ = 0;
+    }
     changed_.notify_all();
   }
 }

@@ -8,11 +8,14 @@
 namespace hmerologio::console {
 
 // Sounds one tone: returns when the tone has finished, about 247.2 ms later
-// for the real speaker. Called from the queue's own thread.
+// for the real speaker. Called from the queue's own thread. Returns false when
+// no more tones should sound because the program is being ended from outside;
+// the queue then falls silent, so that a beep waiting for room cannot hold up
+// the program's end.
 class TonePlayer {
  public:
   virtual ~TonePlayer() = default;
-  virtual void play_tone() = 0;
+  virtual bool play_tone() = 0;
 };
 
 class ToneQueue {
@@ -26,7 +29,8 @@ class ToneQueue {
   ToneQueue& operator=(const ToneQueue&) = delete;
 
   // Queues one tone and returns at once; blocks only while 32 tones wait,
-  // until the playing one has finished and the next has started.
+  // until the playing one has finished and the next has started. Once the
+  // player has fallen silent, drops the tone and returns at once.
   void beep();
   // Returns when every queued tone has played to its end.
   void play_out();
@@ -44,6 +48,7 @@ class ToneQueue {
   int waiting_ = 0;
   bool playing_ = false;
   bool stopping_ = false;
+  bool silent_ = false;
   std::thread thread_;
 };
 

@@ -57,7 +57,7 @@ class NoKeyboard final : public console::TerminalPort {
 
 class SilentTonePlayer final : public console::TonePlayer {
  public:
-  void play_tone() override {}
+  bool play_tone() override { return true; }
 };
 
 void month_view_per_drawing(benchmark::State& state) {

@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 // A player whose tones last until the test lets them end, one at a time.
 class GatedTonePlayer final : public TonePlayer {
  public:
-  void play_tone() override {
+  bool play_tone() override {
     std::unique_lock lock(mutex_);
     ++started_;
     changed_.notify_all();
@@ -25,6 +25,13 @@ class GatedTonePlayer final : public TonePlayer {
     --released_;
     ++finished_;
     changed_.notify_all();
+    return !silenced_;
+  }
+
+  // The tones that end from now on tell the queue to fall silent.
+  void silence() {
+    std::lock_guard lock(mutex_);
+    silenced_ = true;
   }
 
   void release(int tones) {
@@ -49,6 +56,7 @@ class GatedTonePlayer final : public TonePlayer {
   int started_ = 0;
   int released_ = 0;
   int finished_ = 0;
+  bool silenced_ = false;
 };
 
 TEST(ToneQueue, BeepReturnsAtOnceUntil32TonesWait) {
@@ -87,6 +95,25 @@ TEST(ToneQueue, DropWaitingKeepsOnlyThePlayingTone) {
   player.release(1);
   tones.play_out();
   EXPECT_EQ(player.finished(), 1);
+}
+
+TEST(ToneQueue, APlayerFallingSilentReleasesABlockedBeep) {
+  GatedTonePlayer player;
+  ToneQueue tones(player);
+  for (int i = 0; i <= ToneQueue::max_waiting; ++i) {
+    tones.beep();
+  }
+  ASSERT_TRUE(player.wait_until_started(1));
+  auto blocked_beep = std::async(std::launch::async, [&] { tones.beep(); });
+  EXPECT_EQ(blocked_beep.wait_for(100ms), std::future_status::timeout);
+
+  player.silence();
+  player.release(1);
+  ASSERT_EQ(blocked_beep.wait_for(10s), std::future_status::ready);
+  EXPECT_EQ(tones.waiting(), 0) << "the waiting tones are dropped";
+  tones.beep();
+  tones.play_out();
+  EXPECT_EQ(player.finished(), 1) << "nothing sounds after the player fell silent";
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ constexpr char32_t ctrl_j = 10;
 constexpr char32_t ctrl_backslash = 0x1C;
 
 // The program reading lines: the prompt "> " on row 1, the cursor after it.
-class LineEntry : public ::testing::Test {
+class TerminalLineEntry : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(wait_for_echo(">", CursorState{1, 3, true})); }
 
@@ -36,7 +36,7 @@ class LineEntry : public ::testing::Test {
   TerminalEmulator terminal_{{LINE_ECHO_PROGRAM, "line"}};
 };
 
-TEST_F(LineEntry, TypedKeysAreEchoedAndEnterEndsTheLine) {
+TEST_F(TerminalLineEntry, TypedKeysAreEchoedAndEnterEndsTheLine) {
   terminal_.type(U"abc");
   ASSERT_TRUE(wait_for_echo("> abc", CursorState{1, 6, true}));
 
@@ -50,7 +50,7 @@ TEST_F(LineEntry, TypedKeysAreEchoedAndEnterEndsTheLine) {
   EXPECT_EQ(terminal_.row(3), ">");
 }
 
-TEST_F(LineEntry, BackspaceCtrlHAndEscErase) {
+TEST_F(TerminalLineEntry, BackspaceCtrlHAndEscErase) {
   terminal_.type(U"abcd");
   ASSERT_TRUE(terminal_.wait_for_row(1, "> abcd"));
   terminal_.press(VTERM_KEY_BACKSPACE);  // the terminal sends 127
@@ -64,7 +64,7 @@ TEST_F(LineEntry, BackspaceCtrlHAndEscErase) {
   ASSERT_TRUE(terminal_.wait_for_row(2, "= 120"));
 }
 
-TEST_F(LineEntry, TerminalSpecialCharactersAreOrdinaryKeys) {
+TEST_F(TerminalLineEntry, TerminalSpecialCharactersAreOrdinaryKeys) {
   // Ctrl+C, Ctrl+Z, Ctrl+S, Ctrl+Q, Ctrl+V, Ctrl+O, shown as their PC glyphs.
   terminal_.type(U"\x03\x1A\x13\x11\x16\x0Fz");
   ASSERT_TRUE(terminal_.wait_for_row(1, "> ♥→‼◄▬☼z"));
@@ -72,7 +72,7 @@ TEST_F(LineEntry, TerminalSpecialCharactersAreOrdinaryKeys) {
   ASSERT_TRUE(terminal_.wait_for_row(2, "= 3 26 19 17 22 15 122"));
 }
 
-TEST_F(LineEntry, CtrlJIsANewRowWithinTheLineAndEnterIsNot) {
+TEST_F(TerminalLineEntry, CtrlJIsANewRowWithinTheLineAndEnterIsNot) {
   const char32_t typed[] = {U'a', ctrl_j, U'b'};
   terminal_.type_line({typed, 3});
   ASSERT_TRUE(terminal_.wait_for_row(3, "= 97 10 98"));
@@ -80,26 +80,26 @@ TEST_F(LineEntry, CtrlJIsANewRowWithinTheLineAndEnterIsNot) {
   EXPECT_EQ(terminal_.row(2), "b");
 }
 
-TEST_F(LineEntry, TypedCharactersGiveTheirCodePageCodesOrAreDropped) {
+TEST_F(TerminalLineEntry, TypedCharactersGiveTheirCodePageCodesOrAreDropped) {
   terminal_.type_line(U"é€ü");
   ASSERT_TRUE(terminal_.wait_for_row(2, "= 130 129"));
   EXPECT_EQ(terminal_.row(1), "> éü");
 }
 
-TEST_F(LineEntry, EachToneReachesTheTerminalAsABell) {
+TEST_F(TerminalLineEntry, EachToneReachesTheTerminalAsABell) {
   const char32_t two_bells[] = {ctrl_g, ctrl_g};
   terminal_.type({two_bells, 2});
   ASSERT_TRUE(terminal_.wait_until([&] { return terminal_.bells() == 2; }, "two bells"));
   EXPECT_EQ(terminal_.cursor(), (CursorState{1, 3, true}));
 }
 
-TEST_F(LineEntry, CtrlCDoesNotEndTheProgram) {
+TEST_F(TerminalLineEntry, CtrlCDoesNotEndTheProgram) {
   const char32_t typed[] = {ctrl_c, U'q'};
   terminal_.type_line({typed, 2});
   ASSERT_TRUE(terminal_.wait_for_row(2, "= 3 113"));
 }
 
-TEST_F(LineEntry, BreakKeyEndsWithStatusZeroAndGivesTheTerminalBack) {
+TEST_F(TerminalLineEntry, BreakKeyEndsWithStatusZeroAndGivesTheTerminalBack) {
   EXPECT_NE(terminal_.modes_now().text(), terminal_.modes_before().text())
       << "while it runs the program has modes of its own";
   terminal_.type(U"ab");
@@ -115,7 +115,7 @@ TEST_F(LineEntry, BreakKeyEndsWithStatusZeroAndGivesTheTerminalBack) {
   EXPECT_EQ(terminal_.cursor(), (CursorState{2, 1, true}));
 }
 
-TEST_F(LineEntry, SigtermEndsWithItsStatusAndGivesTheTerminalBack) {
+TEST_F(TerminalLineEntry, SigtermEndsWithItsStatusAndGivesTheTerminalBack) {
   terminal_.type(U"x");
   ASSERT_TRUE(terminal_.wait_for_row(1, "> x"));
   terminal_.send_signal(SIGTERM);
@@ -125,7 +125,7 @@ TEST_F(LineEntry, SigtermEndsWithItsStatusAndGivesTheTerminalBack) {
   EXPECT_TRUE(terminal_.cursor().visible);
 }
 
-TEST_F(LineEntry, ClosingTheTerminalEndsTheProgram) {
+TEST_F(TerminalLineEntry, ClosingTheTerminalEndsTheProgram) {
   terminal_.close_terminal();
   EXPECT_EQ(terminal_.wait_for_end(), exit_status(status_after_hangup));
 }

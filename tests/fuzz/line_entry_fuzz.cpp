@@ -200,7 +200,7 @@ class FuzzKeyboard final : public TerminalPort {
 
 class SilentTonePlayer final : public hmerologio::console::TonePlayer {
  public:
-  void play_tone() override {}
+  bool play_tone() override { return true; }
 };
 
 // What a line holds after its keys, read straight from the editing table.

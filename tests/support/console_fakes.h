@@ -68,7 +68,10 @@ class ScriptedTerminal final : public console::TerminalPort {
 // Sounds nothing; counts the tones and returns at once.
 class CountingTonePlayer final : public console::TonePlayer {
  public:
-  void play_tone() override { ++played_; }
+  bool play_tone() override {
+    ++played_;
+    return true;
+  }
   int played() const { return played_; }
 
  private:
