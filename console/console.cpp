@@ -5,10 +5,6 @@
 namespace hmerologio::console {
 namespace {
 
-constexpr CharCode enter_code = 13;
-constexpr CharCode backspace_code = 8;
-constexpr CharCode escape_code = 27;
-constexpr CharCode left_arrow_scan_code = 75;
 // What an extended key adds to a line: code 0, shown as a blank cell.
 constexpr CharCode extended_key_in_line = 0;
 
@@ -18,10 +14,10 @@ constexpr CharCode erase_one_cell[] = {control::cursor_left, blank, control::cur
 constexpr int year_text_length = 4;
 constexpr int year_text_bias = 10000;
 
-bool is_enter(const Key& key) { return !key.extended && key.code == enter_code; }
-bool is_escape(const Key& key) { return !key.extended && key.code == escape_code; }
+bool is_enter(const Key& key) { return !key.extended && key.code == key_code::enter; }
+bool is_escape(const Key& key) { return !key.extended && key.code == key_code::escape; }
 bool erases_one(const Key& key) {
-  return key.extended ? key.scan_code == left_arrow_scan_code : key.code == backspace_code;
+  return key.extended ? key.scan_code == left_arrow_scan_code : key.code == key_code::backspace;
 }
 
 // A whole number as the console writes it: "-" or a blank, then the digits.

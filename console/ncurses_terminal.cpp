@@ -37,8 +37,6 @@
 namespace hmerologio::console {
 namespace {
 
-constexpr CharCode backspace_code = 8;
-constexpr CharCode enter_code = 13;
 constexpr char32_t delete_character = 127;
 
 // Esc alone must count as Esc at once; what follows an Esc within this many
@@ -61,7 +59,7 @@ struct ExtendedKey {
 };
 
 constexpr std::array extended_keys{
-    ExtendedKey{KEY_UP, 72},     ExtendedKey{KEY_DOWN, 80},  ExtendedKey{KEY_LEFT, 75},
+    ExtendedKey{KEY_UP, 72},     ExtendedKey{KEY_DOWN, 80},  ExtendedKey{KEY_LEFT, left_arrow_scan_code},
     ExtendedKey{KEY_RIGHT, 77},  ExtendedKey{KEY_HOME, 71},  ExtendedKey{KEY_END, 79},
     ExtendedKey{KEY_PPAGE, 73},  ExtendedKey{KEY_NPAGE, 81}, ExtendedKey{KEY_IC, 82},
     ExtendedKey{KEY_DC, 83},     ExtendedKey{KEY_F(1), 59},  ExtendedKey{KEY_F(2), 60},
@@ -77,10 +75,10 @@ Key ordinary_key(CharCode code) { return Key{code, 0, false}; }
 // the Backspace key count as their characters; keys not in the table are dropped.
 std::optional<Key> key_of_function_key(int curses_code) {
   if (curses_code == KEY_BACKSPACE) {
-    return ordinary_key(backspace_code);
+    return ordinary_key(key_code::backspace);
   }
   if (curses_code == KEY_ENTER) {
-    return ordinary_key(enter_code);
+    return ordinary_key(key_code::enter);
   }
   for (const ExtendedKey& key : extended_keys) {
     if (key.curses_code == curses_code) {
@@ -229,7 +227,7 @@ int last_non_blank_row(const Screen& screen) {
 
 std::optional<Key> key_of_typed_character(char32_t character) {
   if (character == delete_character) {
-    return ordinary_key(backspace_code);
+    return ordinary_key(key_code::backspace);
   }
   if (const std::optional<CharCode> code = code_of_typed(character)) {
     return ordinary_key(*code);

@@ -9,6 +9,16 @@
 
 namespace hmerologio::console {
 
+// The codes of the keys that line entry and the screens act on.
+namespace key_code {
+inline constexpr CharCode backspace = 8;  // also Ctrl+H
+inline constexpr CharCode enter = 13;     // also Ctrl+M
+inline constexpr CharCode escape = 27;
+}  // namespace key_code
+
+// The PC scan code of the one extended key that line editing acts on.
+inline constexpr CharCode left_arrow_scan_code = 75;
+
 // One key press: a character code, or code 0 and the PC scan code of a key
 // that has no character (arrows, function keys, Home, ...).
 struct Key {

@@ -22,7 +22,6 @@ constexpr std::string_view restart_prompt =
 
 constexpr std::string_view next_month_key = "+";
 constexpr std::string_view previous_month_key = "-";
-constexpr char enter_code = 13;
 
 constexpr int first_prompt_row = 21;
 constexpr int range_end_message_row = 22;
@@ -94,7 +93,7 @@ NavigationOutcome show_navigation_prompt(console::Console& console, Selection& s
           key == next_month_key ? step_to_next_month(selection) : step_to_previous_month(selection);
       return inside ? NavigationOutcome::redraw_month : show_range_end(console);
     }
-    if (key.front() == enter_code) {
+    if (static_cast<console::CharCode>(key.front()) == console::key_code::enter) {
       return NavigationOutcome::restart_entry;
     }
     console.beep();
