@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "calendar/calendar.h"
+#include "tests/support/calendar_oracle.h"
 
 namespace hmerologio::calendar {
 namespace {
@@ -15,34 +16,24 @@ static_assert(month_start(2599, 12).day_count == 949253);
 static_assert(gregorian_grid_limit == 577727);
 static_assert(month_names[10] == "OKTVBRIOS   ");
 
-// The oracle: the classical Julian Day Number of a Julian calendar date, and
-// std::chrono's proleptic Gregorian calendar, both independent of the model.
-constexpr long julian_day_number(int year, int month, int day) {
-  const long a = (14 - month) / 12;
-  const long y = year + 4800 - a;
-  const long m = month + 12 * a - 3;
-  return day + (153 * m + 2) / 5 + 365 * y + y / 4 - 32083;
-}
-constexpr long jdn_of_day_count_zero = julian_day_number(1, 1, 1);  // 1721424
-constexpr long jdn_of_unix_epoch = 2440588;                         // 1 January 1970
+namespace oracle = hmerologio::testing::oracle;
+using oracle::julian_day_number_of_julian;
+using oracle::weekday_of_julian_day_number;
+
+constexpr long jdn_of_day_count_zero = julian_day_number_of_julian(1, 1, 1);  // 1721424
 
 long oracle_julian_day_count(int year, int month) {
-  return julian_day_number(year, month, 1) - jdn_of_day_count_zero;
+  return julian_day_number_of_julian(year, month, 1) - jdn_of_day_count_zero;
 }
 
 long oracle_gregorian_day_count(int year, int month) {
-  const std::chrono::sys_days first =
-      std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1;
-  return first.time_since_epoch().count() + jdn_of_unix_epoch - jdn_of_day_count_zero;
+  return oracle::julian_day_number_of_gregorian(year, month, 1) - jdn_of_day_count_zero;
 }
 
-// Weekday index of a Julian Day Number: JDN 0 was a Monday.
-int oracle_weekday_of_jdn(long jdn) { return static_cast<int>((jdn + 1) % 7) + 1; }
-
 int oracle_gregorian_weekday(int year, int month) {
-  const std::chrono::sys_days first =
-      std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1;
-  return static_cast<int>(std::chrono::weekday{first}.c_encoding()) + 1;
+  return static_cast<int>(
+             std::chrono::weekday{oracle::gregorian_date(year, month, 1)}.c_encoding()) +
+         1;
 }
 
 int oracle_gregorian_month_length(int year, int month) {
@@ -52,9 +43,9 @@ int oracle_gregorian_month_length(int year, int month) {
 }
 
 int oracle_julian_month_length(int year, int month) {
-  const long next = month == 12 ? julian_day_number(year + 1, 1, 1)
-                                : julian_day_number(year, month + 1, 1);
-  return static_cast<int>(next - julian_day_number(year, month, 1));
+  const long next = month == 12 ? julian_day_number_of_julian(year + 1, 1, 1)
+                                : julian_day_number_of_julian(year, month + 1, 1);
+  return static_cast<int>(next - julian_day_number_of_julian(year, month, 1));
 }
 
 bool is_before_reform_month(int year, int month) {
@@ -91,7 +82,7 @@ TEST(MonthStart, MatchesTheWorkedExamples) {
       {2599, 12, 949253, 949236, 4, 1, true},
   };
   for (const WorkedExample& e : examples) {
-    SCOPED_TRACE(testing::Message() << e.month << "/" << e.year);
+    SCOPED_TRACE(::testing::Message() << e.month << "/" << e.year);
     const MonthStart start = month_start(e.year, e.month);
     EXPECT_EQ(start.day_count, e.day_count);
     EXPECT_EQ(start.shifted_day_count, e.shifted_day_count);
@@ -105,7 +96,8 @@ TEST(MonthStart, JulianFirstOfEveryMonthAgreesWithTheJulianDayNumber) {
   for_every_month([](int year, int month) {
     const MonthStart start = month_start(year, month);
     ASSERT_EQ(start.day_count, oracle_julian_day_count(year, month)) << month << "/" << year;
-    ASSERT_EQ(start.julian_weekday, oracle_weekday_of_jdn(julian_day_number(year, month, 1)))
+    ASSERT_EQ(start.julian_weekday,
+              weekday_of_julian_day_number(julian_day_number_of_julian(year, month, 1)))
         << month << "/" << year;
   });
 }
@@ -129,9 +121,8 @@ TEST(MonthStart, ReformMonthKeepsItsJulianFirstAndItsFifteenthIsAFriday) {
   EXPECT_EQ(october.gregorian_weekday, october.julian_weekday);
   // Julian Thursday 4 October 1582 was followed by Gregorian Friday 15 October.
   EXPECT_EQ(weekday_from_count(julian_day_count(1582, 10, 4)), 5);
-  const std::chrono::sys_days gregorian_15th = std::chrono::year{1582} / 10 / 15;
-  EXPECT_EQ(std::chrono::weekday{gregorian_15th}, std::chrono::Friday);
-  EXPECT_EQ(gregorian_15th.time_since_epoch().count() + jdn_of_unix_epoch - jdn_of_day_count_zero,
+  EXPECT_EQ(std::chrono::weekday{oracle::gregorian_date(1582, 10, 15)}, std::chrono::Friday);
+  EXPECT_EQ(oracle::julian_day_number_of_gregorian(1582, 10, 15) - jdn_of_day_count_zero,
             first_reformed_day);
   EXPECT_EQ(julian_day_count(1582, 10, 5), first_reformed_day);
 }
@@ -176,7 +167,7 @@ TEST(GridDays, ReformMonthSkipsTheTenRemovedDays) {
   EXPECT_EQ(gregorian_grid_days(1582, 10), expected);
   EXPECT_EQ(julian_grid_days(1582, 10).size(), 31U);
   EXPECT_EQ(gregorian_grid_days(1582, 11).size(), 30U);
-  EXPECT_THAT(gregorian_grid_days(1700, 2), testing::ElementsAreArray(julian_grid_days(1699, 2)));
+  EXPECT_THAT(gregorian_grid_days(1700, 2), ::testing::ElementsAreArray(julian_grid_days(1699, 2)));
   EXPECT_EQ(julian_grid_days(1700, 2).back(), 29);
 }
 
@@ -206,7 +197,7 @@ TEST(CalendarOffset, StepsOnlyBetweenFebruaryAndMarchOfTheSkippedLeapYears) {
       previous = offset;
     }
   }
-  EXPECT_THAT(step_years, testing::ElementsAre(1700, 1800, 1900, 2100, 2200, 2300, 2500));
+  EXPECT_THAT(step_years, ::testing::ElementsAre(1700, 1800, 1900, 2100, 2200, 2300, 2500));
   EXPECT_EQ(calendar_offset(2599, 12), 17);
 }
 

@@ -15,6 +15,7 @@
 #include "calendar/calendar.h"
 #include "screens/month_view.h"
 #include "tests/screens/screens_fixture.h"
+#include "tests/support/calendar_oracle.h"
 
 namespace hmerologio::testing {
 namespace {
@@ -31,29 +32,10 @@ constexpr int julian_grid_first_row = 3;
 constexpr int gregorian_grid_first_row = 12;
 constexpr int longest_grid_rows = 6;
 
-// Julian day number of a Julian calendar date (the usual integer formula, with
-// the year counted from 4801 BC so that every quotient is of positive numbers).
-long julian_day_number_of_julian(int year, int month, int day) {
-  const int a = (14 - month) / 12;
-  const long y = year + 4800 - a;
-  const long m = month + 12 * a - 3;
-  return day + (153 * m + 2) / 5 + 365 * y + y / 4 - 32083;
-}
-
-constexpr long julian_day_number_of_unix_epoch = 2440588;
-
-chrono::sys_days gregorian_date(int year, int month, int day) {
-  return chrono::sys_days{chrono::year{year} / chrono::month{static_cast<unsigned>(month)} /
-                          chrono::day{static_cast<unsigned>(day)}};
-}
-
-long julian_day_number_of_gregorian(int year, int month, int day) {
-  return gregorian_date(year, month, day).time_since_epoch().count() +
-         julian_day_number_of_unix_epoch;
-}
-
-// 1 = Sunday .. 7 = Saturday; Julian day number 0 was a Monday.
-int weekday_of_julian_day_number(long number) { return static_cast<int>((number + 1) % 7) + 1; }
+using oracle::gregorian_date;
+using oracle::julian_day_number_of_gregorian;
+using oracle::julian_day_number_of_julian;
+using oracle::weekday_of_julian_day_number;
 
 struct Month {
   int year;
