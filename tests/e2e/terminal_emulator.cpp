@@ -206,6 +206,7 @@ void TerminalEmulator::pump(std::chrono::milliseconds timeout) {
       output_ended_ = true;  // the program's side is closed: nothing more will come
       return;
     }
+    bytes_received_ += length;
     vterm_input_write(vterm_, bytes.data(), static_cast<std::size_t>(length));
     wait_ms = 0;  // take what is there, then look at the screen again
   }
@@ -240,6 +241,19 @@ std::string TerminalEmulator::row(int row_number) const {
   text.resize(vterm_screen_get_text(screen_, text.data(), text.size(), rect));
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
+}
+
+std::vector<char32_t> TerminalEmulator::cells() const {
+  std::vector<char32_t> all;
+  all.reserve(static_cast<std::size_t>(size_.rows * size_.columns));
+  for (int row_index = 0; row_index < size_.rows; ++row_index) {
+    for (int column_index = 0; column_index < size_.columns; ++column_index) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen_, VTermPos{row_index, column_index}, &cell);
+      all.push_back(cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
+    }
+  }
+  return all;
 }
 
 std::string TerminalEmulator::text() const {

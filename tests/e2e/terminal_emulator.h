@@ -86,6 +86,10 @@ class TerminalEmulator {
   std::string text() const;
   CursorState cursor() const;
   int bells() const { return bells_; }
+  // The character of every cell, row by row; a blank where a cell is empty.
+  std::vector<char32_t> cells() const;
+  // Every byte the program has written to the terminal so far.
+  long long bytes_received() const { return bytes_received_; }
 
   // Gives the terminal a new size, as a user resizing the window would.
   void resize(TerminalSize size);
@@ -118,6 +122,7 @@ class TerminalEmulator {
   TerminalSize size_;
   int bells_ = 0;
   bool cursor_visible_ = true;
+  long long bytes_received_ = 0;
 };
 
 // A program run with no terminal at all: standard input from /dev/null,
