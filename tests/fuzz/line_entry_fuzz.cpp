@@ -48,10 +48,10 @@ constexpr std::uint8_t extended_byte = 0xFE;  // an extended key; the scan code 
 constexpr std::uint8_t repeat_byte = 0xFD;    // a count byte, a key code: that key count+1 times
 constexpr std::uint8_t literal_byte = 0xFC;   // the next byte is a key code, even an escape
 
-constexpr CharCode enter_code = 13;
-constexpr CharCode backspace_code = 8;
-constexpr CharCode escape_code = 27;
-constexpr CharCode left_arrow_scan_code = 75;
+using hmerologio::console::left_arrow_scan_code;
+constexpr CharCode enter_code = hmerologio::console::key_code::enter;
+constexpr CharCode backspace_code = hmerologio::console::key_code::backspace;
+constexpr CharCode escape_code = hmerologio::console::key_code::escape;
 
 struct InputEnded {};
 
