@@ -13,6 +13,7 @@
 #include "calendar/calendar.h"
 #include "console/console.h"
 #include "screens/month_view.h"
+#include "tests/e2e/calendar_run.h"
 #include "tests/e2e/process_time.h"
 #include "tests/e2e/terminal_emulator.h"
 #include "tests/support/console_fakes.h"
@@ -65,11 +66,6 @@ void wait_until(e2e::TerminalEmulator& terminal, const std::function<bool()>& co
   }
 }
 
-bool cursor_at(const e2e::TerminalEmulator& terminal, int row, int column) {
-  const e2e::CursorState cursor = terminal.cursor();
-  return cursor.row == row && cursor.column == column;
-}
-
 int cells_changed(const std::vector<char32_t>& before, const std::vector<char32_t>& after) {
   int changed = 0;
   for (std::size_t i = 0; i < before.size(); ++i) {
@@ -81,9 +77,6 @@ int cells_changed(const std::vector<char32_t>& before, const std::vector<char32_
 constexpr int navigation_steps = 100;
 constexpr int first_month = 1;
 constexpr int first_year = 2000;
-constexpr std::string_view navigation_last_line = "Allos mHnas me <ENTER>";
-constexpr int navigation_row = 23;
-constexpr int navigation_column = 23;
 
 // Row 1 of the view of a month: its name, its year and the Julian heading.
 std::string month_title(int year, int month) {
@@ -91,31 +84,21 @@ std::string month_title(int year, int month) {
          console::year_text(year) + " IOYLIANOY HMEROLOGIOY";
 }
 
-void wait_for_month_view(e2e::TerminalEmulator& terminal, int year, int month) {
+void wait_for_month_view(e2e::CalendarRun& run, int year, int month) {
   const std::string title = month_title(year, month);
   wait_until(
-      terminal,
-      [&] {
-        return cursor_at(terminal, navigation_row, navigation_column) &&
-               terminal.row(1) == title && terminal.row(navigation_row) == navigation_last_line;
-      },
-      title);
-}
-
-void open_first_month(e2e::TerminalEmulator& terminal) {
-  wait_until(terminal, [&] { return cursor_at(terminal, 19, 54); }, "the title screen's prompt");
-  terminal.press(VTERM_KEY_ENTER);
-  wait_until(terminal, [&] { return cursor_at(terminal, 21, 27); }, "the month prompt");
-  terminal.type_line(U"1");
-  wait_until(terminal, [&] { return cursor_at(terminal, 22, 27); }, "the year prompt");
-  terminal.type_line(U"2000");
-  wait_for_month_view(terminal, first_year, first_month);
+      run.terminal(),
+      [&] { return run.shows_navigation_prompt() && run.terminal().row(1) == title; }, title);
 }
 
 void plus_steps_on_a_terminal(benchmark::State& state) {
   for (auto _ : state) {
-    e2e::TerminalEmulator terminal({HMEROLOGIO_PROGRAM});
-    open_first_month(terminal);
+    e2e::CalendarRun run;
+    if (const ::testing::AssertionResult opened = run.open_month_view(U"1", U"2000"); !opened) {
+      throw std::runtime_error(opened.message());
+    }
+    e2e::TerminalEmulator& terminal = run.terminal();
+    wait_for_month_view(run, first_year, first_month);
 
     const long long bytes_before = terminal.bytes_received();
     const std::chrono::nanoseconds processor_before =
@@ -129,7 +112,7 @@ void plus_steps_on_a_terminal(benchmark::State& state) {
       terminal.type(U"+");
       month = month % calendar::months_per_year + 1;
       year += month == 1 ? 1 : 0;
-      wait_for_month_view(terminal, year, month);
+      wait_for_month_view(run, year, month);
       std::vector<char32_t> after = terminal.cells();
       changed += cells_changed(cells, after);
       cells = std::move(after);
