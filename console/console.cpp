@@ -1,6 +1,10 @@
 #include "console/console.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
+
+#include "console/greek_lettering.h"
 
 namespace hmerologio::console {
 namespace {
@@ -26,6 +30,10 @@ std::string number_text(long long value) {
   return text.append(std::to_string(std::llabs(value)));
 }
 
+std::span<const CharCode> codes_of(std::string_view text) {
+  return {reinterpret_cast<const CharCode*>(text.data()), text.size()};
+}
+
 KeyText key_text(const Key& key) {
   if (key.extended) {
     return KeyText{static_cast<char>(0), static_cast<char>(key.scan_code)};
@@ -47,13 +55,13 @@ void Console::clear_screen() { screen_.clear(); }
 
 void Console::locate(int row, int column) { screen_.locate(row, column); }
 
-void Console::print_text(std::string_view text) {
+void Console::print_text(std::string_view text, std::string_view latin) {
   end_if_break_requested();
   const int length = static_cast<int>(text.size());
   if (screen_.cursor().column + length - 1 > screen_columns && length <= screen_columns) {
     print_newline();
   }
-  write(text);
+  write_own_text(text, latin);
 }
 
 void Console::print_newline() {
@@ -91,8 +99,9 @@ void Console::print_number_2(int value) {
 
 void Console::beep() { tones_.beep(); }
 
-std::string Console::input_line(std::string_view prompt, QuestionMark question_mark) {
-  write(prompt);
+std::string Console::input_line(std::string_view prompt, QuestionMark question_mark,
+                                std::string_view latin) {
+  write_own_text(prompt, latin);
   if (question_mark == QuestionMark::yes) {
     write("?");
     write(" ");
@@ -166,15 +175,30 @@ void Console::erase_last(std::string& line) {
   write(erase_one_cell);
 }
 
-void Console::write(std::span<const CharCode> request) {
-  screen_.write(request);
+void Console::write(std::span<const CharCode> request, std::span<const GreekForm> forms) {
+  screen_.write(request, forms);
   for (int bells = screen_.take_bells(); bells > 0; --bells) {
     tones_.beep();
   }
 }
 
 void Console::write(std::string_view request) {
-  write(std::span(reinterpret_cast<const CharCode*>(request.data()), request.size()));
+  write(codes_of(request));
+}
+
+void Console::write_own_text(std::string_view text, std::string_view latin) {
+  if (lettering_ == Lettering::latin) {
+    write(text);
+    return;
+  }
+  std::vector<GreekForm> forms = greek_forms(text);
+  if (!latin.empty()) {
+    for (std::size_t at = text.find(latin); at != std::string_view::npos;
+         at = text.find(latin, at + latin.size())) {
+      std::fill_n(forms.begin() + static_cast<std::ptrdiff_t>(at), latin.size(), GreekForm::none);
+    }
+  }
+  write(codes_of(text), forms);
 }
 
 void Console::end_if_break_requested() {

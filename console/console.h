@@ -21,15 +21,28 @@ std::string year_text(int year);
 
 enum class QuestionMark { no, yes };
 
+// How the program's own texts are shown: letter for letter as written (Latin
+// letters), or with every Greek word in Greek script.
+enum class Lettering { latin, greek };
+
 class Console {
  public:
   Console(Screen& screen, ToneQueue& tones, TerminalPort& terminal);
+
+  // Chosen once, when the program is built, before the first screen is drawn.
+  void set_lettering(Lettering lettering) { lettering_ = lettering; }
+
+  // The texts that print_text and the prompts of input_line write are the
+  // program's own. `latin` names a part of such a text (a key name, a version
+  // mark, an address) that keeps its Latin letters wherever it occurs in it,
+  // whatever the lettering; the whole text for one that is Latin throughout.
+  // What the user types is echoed as typed.
 
   void clear_screen();
   void locate(int row, int column);
   // Ends the program first when the break key has been pressed; then starts a
   // new row when the text would not fit (and is at most 80 long), then writes it.
-  void print_text(std::string_view text);
+  void print_text(std::string_view text, std::string_view latin = {});
   void print_newline();
   // Blanks up to the column n designates, on a new row if it lies left of the cursor.
   void print_tab(int n);
@@ -38,12 +51,14 @@ class Console {
   void beep();
 
   // Reads one edited line after the prompt, ended with ENTER, and returns it.
-  std::string input_line(std::string_view prompt, QuestionMark question_mark);
+  std::string input_line(std::string_view prompt, QuestionMark question_mark,
+                         std::string_view latin = {});
   float input_number(std::string_view prompt, QuestionMark question_mark) {
     return numeric_item(input_line(prompt, question_mark));
   }
-  std::string input_text(std::string_view prompt, QuestionMark question_mark) {
-    return text_item(input_line(prompt, question_mark));
+  std::string input_text(std::string_view prompt, QuestionMark question_mark,
+                         std::string_view latin = {}) {
+    return text_item(input_line(prompt, question_mark, latin));
   }
 
   // Never waits: the empty text when no key waits.
@@ -57,13 +72,15 @@ class Console {
  private:
   Key wait_for_line_key();
   void erase_last(std::string& line);
-  void write(std::span<const CharCode> request);
+  void write(std::span<const CharCode> request, std::span<const GreekForm> forms = {});
   void write(std::string_view request);
+  void write_own_text(std::string_view text, std::string_view latin);
   void end_if_break_requested();
 
   Screen& screen_;
   ToneQueue& tones_;
   TerminalPort& terminal_;
+  Lettering lettering_ = Lettering::latin;
 };
 
 }  // namespace hmerologio::console

@@ -54,6 +54,47 @@ constexpr std::string_view ascii_stand_ins =
     "=+><()/~o..vn2# ";  // 0xF0
 static_assert(ascii_stand_ins.size() == code_count);
 
+// The Greek letters that the Latin letters A to Z stand for, along the Greek
+// keyboard (C psi, J xi, U theta, V omega); Q and W stand for none and keep
+// their own glyphs.
+constexpr std::u32string_view greek_capitals = U"ΑΒΨΔΕΦΓΗΙΞΚΛΜΝΟΠQΡΣΤΘΩWΧΥΖ";
+constexpr std::u32string_view greek_smalls = U"αβψδεφγηιξκλμνοπqρστθωwχυζ";
+constexpr std::size_t latin_letter_count = 26;
+static_assert(greek_capitals.size() == latin_letter_count && greek_smalls.size() == latin_letter_count);
+
+// The seven vowels, plain and with tonos.
+constexpr std::u32string_view capital_vowels = U"ΑΕΗΙΟΥΩ";
+constexpr std::u32string_view capital_vowels_with_tonos = U"ΆΈΉΊΌΎΏ";
+constexpr std::u32string_view small_vowels = U"αεηιουω";
+constexpr std::u32string_view small_vowels_with_tonos = U"άέήίόύώ";
+constexpr char32_t final_sigma = U'ς';
+
+// A vowel with its tonos; any other letter as it is.
+char32_t with_tonos(char32_t letter, std::u32string_view plain, std::u32string_view stressed) {
+  const std::size_t at = plain.find(letter);
+  return at == std::u32string_view::npos ? letter : stressed[at];
+}
+
+// 0..25 for a Latin letter code, or nothing.
+std::optional<std::size_t> latin_letter_index(CharCode code) {
+  if (code >= 'A' && code <= 'Z') {
+    return code - 'A';
+  }
+  if (code >= 'a' && code <= 'z') {
+    return code - 'a';
+  }
+  return std::nullopt;
+}
+
+// UTF-8: the lead byte's marks for 1 to 3 continuation bytes, and the bits one byte carries.
+constexpr char32_t largest_one_byte = 0x7F;
+constexpr char32_t largest_two_bytes = 0x7FF;
+constexpr char32_t largest_three_bytes = 0xFFFF;
+constexpr unsigned continuation_mark = 0x80;
+constexpr unsigned continuation_bits = 6;
+constexpr unsigned continuation_mask = 0x3F;
+constexpr unsigned lead_marks[] = {0, 0xC0, 0xE0, 0xF0};
+
 bool shows_as_blank(CharCode code) {
   return code == 0 || code == blank || code == no_break_space_code;
 }
@@ -65,6 +106,55 @@ char32_t glyph_of(CharCode code) {
 }
 
 char ascii_stand_in(CharCode code) { return ascii_stand_ins[code]; }
+
+char32_t greek_glyph(CharCode letter, GreekForm form) {
+  const std::optional<std::size_t> index = latin_letter_index(letter);
+  if (!index) {
+    return glyph_of(letter);
+  }
+  switch (form) {
+    case GreekForm::capital:
+      return greek_capitals[*index];
+    case GreekForm::small:
+      return greek_smalls[*index];
+    case GreekForm::capital_with_tonos:
+      return with_tonos(greek_capitals[*index], capital_vowels, capital_vowels_with_tonos);
+    case GreekForm::small_with_tonos:
+      return with_tonos(greek_smalls[*index], small_vowels, small_vowels_with_tonos);
+    case GreekForm::final_small_sigma:
+      return greek_smalls[*index] == U'σ' ? final_sigma : greek_smalls[*index];
+    case GreekForm::none:
+      break;
+  }
+  return glyph_of(letter);
+}
+
+char32_t shown_glyph(const Screen& screen, int row, int column, bool utf8) {
+  const CharCode code = screen.cell(row, column);
+  if (!utf8) {
+    return static_cast<char32_t>(ascii_stand_in(code));
+  }
+  return greek_glyph(code, screen.greek_form(row, column));
+}
+
+std::string utf8_text(std::u32string_view characters) {
+  std::string text;
+  for (char32_t character : characters) {
+    const int continuations = character <= largest_one_byte      ? 0
+                              : character <= largest_two_bytes   ? 1
+                              : character <= largest_three_bytes ? 2
+                                                                 : 3;
+    std::string bytes(static_cast<std::size_t>(continuations) + 1, '\0');
+    for (int i = continuations; i > 0; --i) {
+      bytes[static_cast<std::size_t>(i)] =
+          static_cast<char>(continuation_mark | (character & continuation_mask));
+      character >>= continuation_bits;
+    }
+    bytes[0] = static_cast<char>(lead_marks[continuations] | character);
+    text += bytes;
+  }
+  return text;
+}
 
 std::optional<CharCode> code_of_typed(char32_t character) {
   if (character < first_non_ascii) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "console/screen.h"
 
@@ -14,5 +16,18 @@ char32_t glyph_of(CharCode code);
 char ascii_stand_in(CharCode code);
 // The code page 437 code of a typed Unicode character, if that code page has it.
 std::optional<CharCode> code_of_typed(char32_t character);
+
+// The Greek letter a Latin letter code stands for, in the given form: 'o' or
+// 'O' as capital with tonos gives U+038C. A code that stands for no Greek
+// letter, or the form `none`, gives the code's own glyph.
+char32_t greek_glyph(CharCode letter, GreekForm form);
+
+// What the terminal shows for one cell of the screen: the Greek letter its
+// form marks, on a terminal whose character set is UTF-8; the code's glyph
+// otherwise, or its ASCII stand-in where only ASCII can be shown.
+char32_t shown_glyph(const Screen& screen, int row, int column, bool utf8);
+
+// Characters in UTF-8, as a UTF-8 terminal takes them.
+std::string utf8_text(std::u32string_view characters);
 
 }  // namespace hmerologio::console

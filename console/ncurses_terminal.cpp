@@ -260,9 +260,6 @@ class NcursesTerminal::Session {
   void act_on_signals();
   void leave_last_screen_readable();
   bool fits_screen() const { return LINES >= screen_rows && COLS >= screen_columns; }
-  char32_t shown_glyph(CharCode code) const {
-    return utf8_ ? glyph_of(code) : static_cast<char32_t>(ascii_stand_in(code));
-  }
 
   termios found_modes_{};
   WakePipe wake_pipe_;
@@ -343,7 +340,7 @@ void NcursesTerminal::Session::draw() {
 void NcursesTerminal::Session::draw_cells() {
   for (int row = 1; row <= screen_rows; ++row) {
     for (int column = 1; column <= screen_columns; ++column) {
-      const wchar_t text[] = {static_cast<wchar_t>(shown_glyph(shown_.cell(row, column))), L'\0'};
+      const wchar_t text[] = {static_cast<wchar_t>(shown_glyph(shown_, row, column, utf8_)), L'\0'};
       cchar_t cell;
       setcchar(&cell, text, A_NORMAL, 0, nullptr);
       mvadd_wch(row - 1, column - 1, &cell);
@@ -460,7 +457,7 @@ void NcursesTerminal::Session::leave_last_screen_readable() {
       const std::string codes = shown_.row_text(row);
       const std::size_t length = codes.find_last_not_of(' ') + 1;  // 0 for a blank row
       for (std::size_t i = 0; i < length; ++i) {
-        append_utf8(text, shown_glyph(static_cast<CharCode>(codes[i])));
+        append_utf8(text, shown_glyph(shown_, row, static_cast<int>(i) + 1, utf8_));
       }
       text += '\n';
     }

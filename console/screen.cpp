@@ -8,9 +8,10 @@ namespace hmerologio::console {
 
 Screen::Screen() { clear(); }
 
-void Screen::write(std::span<const CharCode> request) {
+void Screen::write(std::span<const CharCode> request, std::span<const GreekForm> forms) {
+  assert(forms.empty() || forms.size() == request.size());
   for (std::size_t i = 0; i < request.size(); ++i) {
-    write_char(request[i], i + 1 == request.size());
+    write_char(request[i], forms.empty() ? GreekForm::none : forms[i], i + 1 == request.size());
   }
 }
 
@@ -20,7 +21,7 @@ void Screen::write(std::string_view request) {
 
 void Screen::clear() {
   for (auto& row : cells_) {
-    row.fill(blank);
+    row.fill(Cell{});
   }
   cursor_ = {1, 1};
   wrap_pending_ = false;
@@ -32,13 +33,20 @@ void Screen::locate(int row, int column) {
   wrap_pending_ = false;
 }
 
-CharCode Screen::cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+CharCode Screen::cell(int row, int column) const { return cells_[row - 1][column - 1].code; }
+
+GreekForm Screen::greek_form(int row, int column) const {
+  return cells_[row - 1][column - 1].greek;
+}
 
 int Screen::take_bells() { return std::exchange(bells_, 0); }
 
 std::string Screen::row_text(int row) const {
-  std::string text(cells_[row - 1].begin(), cells_[row - 1].end());
-  std::replace(text.begin(), text.end(), '\0', static_cast<char>(blank));
+  std::string text;
+  text.reserve(screen_columns);
+  for (const Cell& cell : cells_[row - 1]) {
+    text += static_cast<char>(cell.code == 0 ? blank : cell.code);
+  }
   return text;
 }
 
@@ -53,7 +61,7 @@ std::string Screen::text() const {
   return text;
 }
 
-void Screen::write_char(CharCode code, bool last_of_request) {
+void Screen::write_char(CharCode code, GreekForm form, bool last_of_request) {
   if (wrap_pending_) {
     scroll();
     cursor_ = {scroll_area_last_row, 1};
@@ -66,7 +74,7 @@ void Screen::write_char(CharCode code, bool last_of_request) {
     case control::tab: {
       const int blanks = tab_width - (cursor_.column - 1) % tab_width;  // 1..8
       for (int i = 1; i <= blanks; ++i) {
-        put_printable(blank, last_of_request && i == blanks);
+        put_printable(blank, GreekForm::none, last_of_request && i == blanks);
       }
       return;
     }
@@ -103,12 +111,12 @@ void Screen::write_char(CharCode code, bool last_of_request) {
       }
       return;
     default:
-      put_printable(code, last_of_request);
+      put_printable(code, form, last_of_request);
   }
 }
 
-void Screen::put_printable(CharCode code, bool last_of_request) {
-  cells_[cursor_.row - 1][cursor_.column - 1] = code;
+void Screen::put_printable(CharCode code, GreekForm form, bool last_of_request) {
+  cells_[cursor_.row - 1][cursor_.column - 1] = {code, form};
   if (++cursor_.column <= screen_columns) {
     return;
   }
@@ -138,7 +146,7 @@ void Screen::new_line() {
 
 void Screen::scroll() {
   std::copy(cells_.begin() + 1, cells_.begin() + scroll_area_last_row, cells_.begin());
-  cells_[scroll_area_last_row - 1].fill(blank);
+  cells_[scroll_area_last_row - 1].fill(Cell{});
 }
 
 }  // namespace hmerologio::console

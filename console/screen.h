@@ -17,6 +17,20 @@ namespace hmerologio::console {
 // A character code 0..255, shown with the glyphs of code page 437.
 using CharCode = std::uint8_t;
 
+// How the letter in a cell reads in Greek script, kept beside its code as the
+// PC keeps an attribute beside each character: the Greek letter that the Latin
+// letter of the code stands for, in the case and with the stress mark that the
+// reading rules give it. `none` shows the code itself; only Greek lettering
+// writes the others.
+enum class GreekForm : std::uint8_t {
+  none,
+  capital,
+  small,
+  capital_with_tonos,
+  small_with_tonos,
+  final_small_sigma,
+};
+
 inline constexpr int screen_rows = 25;
 inline constexpr int screen_columns = 80;
 // Rows 1..24 scroll; row 25 never moves.
@@ -52,7 +66,10 @@ class Screen {
   // Writes one output request: the characters in order, through the character
   // rules. Whether a character is the last of its request decides between an
   // immediate scroll and a pending wrap at the end of rows 24 and 25.
-  void write(std::span<const CharCode> request);
+  // The forms, when given, are one per character of the request, and mark the
+  // cells that the printable characters fill; without them every cell written
+  // shows its code.
+  void write(std::span<const CharCode> request, std::span<const GreekForm> forms = {});
   void write(std::string_view request);
 
   // All 25 rows blank, cursor at row 1, column 1, wrap pending cleared.
@@ -61,6 +78,7 @@ class Screen {
   void locate(int row, int column);
 
   CharCode cell(int row, int column) const;
+  GreekForm greek_form(int row, int column) const;
   Position cursor() const { return cursor_; }
   bool wrap_pending() const { return wrap_pending_; }
 
@@ -76,14 +94,23 @@ class Screen {
   // The 25 rows with trailing blanks removed, each followed by a newline.
   std::string text() const;
 
+  // Cells (codes and forms), cursor, flags and bells alike.
+  friend bool operator==(const Screen&, const Screen&) = default;
+
  private:
-  void write_char(CharCode code, bool last_of_request);
-  void put_printable(CharCode code, bool last_of_request);
+  struct Cell {
+    CharCode code = blank;
+    GreekForm greek = GreekForm::none;
+    friend bool operator==(const Cell&, const Cell&) = default;
+  };
+
+  void write_char(CharCode code, GreekForm form, bool last_of_request);
+  void put_printable(CharCode code, GreekForm form, bool last_of_request);
   void new_line();
   void scroll();
   bool on_bottom_rows() const { return cursor_.row >= scroll_area_last_row; }
 
-  std::array<std::array<CharCode, screen_columns>, screen_rows> cells_{};
+  std::array<std::array<Cell, screen_columns>, screen_rows> cells_{};
   Position cursor_{1, 1};
   bool wrap_pending_ = false;
   bool cursor_visible_ = false;

@@ -33,12 +33,15 @@ constexpr std::array<std::string_view, 20> history_rows = {
     "                                                          30 31",
 };
 
+// The program's version in the title line, a mark in Latin letters.
+constexpr std::string_view version_mark = "V.4";
+
 }  // namespace
 
 void show_history_screen(console::Console& console) {
   console.clear_screen();
   for (std::string_view row : history_rows) {
-    console.print_text(row);
+    console.print_text(row, version_mark);
     console.print_newline();
   }
 }

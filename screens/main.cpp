@@ -14,6 +14,14 @@ constexpr int exit_not_a_terminal = 2;
 constexpr int exit_terminal_unusable = 1;
 constexpr const char* not_a_terminal_message = "hmerologio: XreiAzetai diadrastikO termatikO\n";
 
+// The Greek build shows the program's own texts in Greek script; the plain one
+// writes them letter for letter as they are spelt.
+#ifdef HMEROLOGIO_GREEK_SCRIPT
+constexpr auto own_lettering = hmerologio::console::Lettering::greek;
+#else
+constexpr auto own_lettering = hmerologio::console::Lettering::latin;
+#endif
+
 bool on_a_terminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
 }  // namespace
@@ -26,6 +34,7 @@ int main() {
   }
   try {
     return console::run_on_terminal([](console::Console& console) {
+      console.set_lettering(own_lettering);
       screens::run_calendar(console, {HMEROLOGIO_CREDIT, HMEROLOGIO_CONTACT});
     });
   } catch (const std::exception& error) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calendar/calendar.h"
+#include "screens/enter_key_name.h"
 #include "screens/separator_line.h"
 
 namespace hmerologio::screens {
@@ -39,7 +40,7 @@ void print_rows(console::Console& console, std::span<const std::string_view> lin
     if (i > 0) {
       console.print_newline();
     }
-    console.print_text(lines[i]);
+    console.print_text(lines[i], enter_key_name);
   }
 }
 
@@ -78,7 +79,7 @@ NavigationOutcome show_range_end(console::Console& console) {
   console.locate(range_end_message_row, 1);
   console.print_text(range_end_message);
   console.print_newline();
-  console.input_text(restart_prompt, console::QuestionMark::yes);
+  console.input_text(restart_prompt, console::QuestionMark::yes, enter_key_name);
   return NavigationOutcome::restart_entry;
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "screens/enter_key_name.h"
+
 namespace hmerologio::screens {
 namespace {
 
@@ -28,8 +30,8 @@ void skip_rows(console::Console& console, int rows) {
   }
 }
 
-void print_line(console::Console& console, std::string_view text) {
-  console.print_text(text);
+void print_line(console::Console& console, std::string_view text, std::string_view latin = {}) {
+  console.print_text(text, latin);
   console.print_newline();
 }
 
@@ -50,7 +52,9 @@ void print_credits(console::Console& console, const TitleCredits& credits) {
   console.print_tab(credit_column(credits.credit.size()));
   print_line(console, credits.credit);
   console.print_tab(contact_column);
-  print_line(console, std::string(contact_label) + std::string(credits.contact));
+  // The label and the address are Latin letters throughout.
+  const std::string contact_line = std::string(contact_label) + std::string(credits.contact);
+  print_line(console, contact_line, contact_line);
   console.print_newline();
 }
 
@@ -65,7 +69,7 @@ void show_title_screen(console::Console& console, const TitleCredits& credits) {
   console.clear_screen();
   print_legend_and_description(console);
   print_credits(console, credits);
-  console.input_text(continue_prompt, console::QuestionMark::no);
+  console.input_text(continue_prompt, console::QuestionMark::no, enter_key_name);
 }
 
 }  // namespace hmerologio::screens

@@ -1,0 +1,90 @@
+#include "console/greek_lettering.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+
+namespace hmerologio::console {
+namespace {
+
+constexpr std::string_view small_vowels = "aehioyv";  // alpha, epsilon, eta, iota, omicron, upsilon, omega
+// The two Latin letters of the keyboard that stand for no Greek letter.
+constexpr std::string_view letters_without_greek = "qwQW";
+// A word shorter than this never has its stress marked by its first letter alone ("O", "Oi").
+constexpr std::size_t shortest_word_stressed_on_first = 3;
+
+bool is_small(char c) { return c >= 'a' && c <= 'z'; }
+bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_letter(char c) { return is_small(c) || is_capital(c); }
+char small_of(char c) { return is_capital(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+bool is_vowel(char c) { return small_vowels.find(small_of(c)) != std::string_view::npos; }
+bool is_small_vowel(char c) { return is_small(c) && is_vowel(c); }
+bool is_capital_vowel(char c) { return is_capital(c) && is_vowel(c); }
+
+bool is_in_capitals(std::string_view word) {
+  const auto capitals = std::count_if(word.begin(), word.end(), is_capital);
+  return capitals > static_cast<std::ptrdiff_t>(word.size()) - capitals;
+}
+
+void letter_word_in_capitals(std::string_view word, std::span<GreekForm> forms) {
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    forms[i] = is_small_vowel(word[i]) ? GreekForm::capital_with_tonos : GreekForm::capital;
+  }
+}
+
+// "Egine", "Allos": a capital vowel first, and no other capital vowel to carry the stress.
+bool first_letter_alone_marks_stress(std::string_view word) {
+  return word.size() >= shortest_word_stressed_on_first && is_capital_vowel(word.front()) &&
+         std::none_of(word.begin() + 1, word.end(), is_capital_vowel);
+}
+
+void letter_lower_case_word(std::string_view word, bool first_of_line, std::span<GreekForm> forms) {
+  for (std::size_t i = 1; i < word.size(); ++i) {
+    forms[i] = is_capital_vowel(word[i]) ? GreekForm::small_with_tonos : GreekForm::small;
+  }
+  if (first_letter_alone_marks_stress(word)) {
+    forms[0] = first_of_line ? GreekForm::capital_with_tonos : GreekForm::small_with_tonos;
+  } else {
+    forms[0] = is_capital(word.front()) ? GreekForm::capital : GreekForm::small;
+  }
+  if (word.back() == 's') {
+    forms.back() = GreekForm::final_small_sigma;
+  }
+}
+
+void letter_word(std::string_view word, bool first_of_line, std::span<GreekForm> forms) {
+  if (is_in_capitals(word)) {
+    letter_word_in_capitals(word, forms);
+  } else {
+    letter_lower_case_word(word, first_of_line, forms);
+  }
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (letters_without_greek.find(word[i]) != std::string_view::npos) {
+      forms[i] = GreekForm::none;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<GreekForm> greek_forms(std::string_view text) {
+  std::vector<GreekForm> forms(text.size(), GreekForm::none);
+  bool first_word = true;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    if (!is_letter(text[start])) {
+      ++start;
+      continue;
+    }
+    const std::size_t end =
+        std::find_if_not(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), is_letter) -
+        text.begin();
+    letter_word(text.substr(start, end - start), first_word,
+                std::span(forms).subspan(start, end - start));
+    first_word = false;
+    start = end;
+  }
+  return forms;
+}
+
+}  // namespace hmerologio::console

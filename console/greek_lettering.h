@@ -1,0 +1,28 @@
+// The program's Greek written in Latin letters, read as Greek script: for each
+// character of a text, the form of the Greek letter it stands for. The glyphs
+// themselves belong to the terminal backend (console/glyphs.h).
+//
+// The reading rules: a word is a run of letters. It is in capitals when it has
+// more capital letters than small ones, lower-case otherwise. In a word in
+// capitals every letter reads as a capital, and a small vowel is the stressed
+// one (capital with tonos). In a lower-case word every letter reads small but
+// a capital first letter, and a capital vowel after the first letter is the
+// stressed one (small with tonos); a small s that ends it is the final sigma.
+// A capital vowel first letter marks the stress alone in a word of three or
+// more letters with no other capital vowel: small with tonos, or capital with
+// tonos in the first word of the text.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "console/screen.h"
+
+namespace hmerologio::console {
+
+// One form per character of the text, which stands at the start of a line (or
+// its rest after blanks); `none` for every character that is not a letter
+// with a Greek counterpart (digits, blanks, punctuation, q and w).
+std::vector<GreekForm> greek_forms(std::string_view text);
+
+}  // namespace hmerologio::console
