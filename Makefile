@@ -21,6 +21,11 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 run: build
 	@$(BUILD_DIR)/hmerologio
 
+# The same calendar with its texts in Greek script (on a UTF-8 terminal).
+.PHONY: run-greek
+run-greek: build
+	@$(BUILD_DIR)/hmerologio-greek
+
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 

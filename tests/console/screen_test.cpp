@@ -274,5 +274,42 @@ TEST_F(ScreenOutput, BellInATextQueuesATone) {
   EXPECT_EQ(tones_sounded(), 1);
 }
 
+// The Greek form of each cell travels with its code: written by a request,
+// moved by a scroll, dropped by blanks, a clear or a plain write over it.
+TEST(ScreenGreekForms, TravelWithTheirCodes) {
+  Screen screen;
+  screen.locate(24, 79);
+  const CharCode codes[] = {'m', 'H', '\t', 'a'};
+  const GreekForm forms[] = {GreekForm::small, GreekForm::small_with_tonos, GreekForm::small,
+                             GreekForm::small};
+  screen.write(codes, forms);
+  // 'm' and 'H' fill columns 79 and 80; the tab's blank scrolls them to row 23.
+  EXPECT_EQ(screen.greek_form(23, 79), GreekForm::small);
+  EXPECT_EQ(screen.greek_form(23, 80), GreekForm::small_with_tonos);
+  EXPECT_EQ(screen.cell(23, 80), 'H');
+  EXPECT_EQ(screen.greek_form(24, 1), GreekForm::none) << "a tab's blanks have no form";
+  EXPECT_EQ(screen.greek_form(24, 9), GreekForm::small);
+  EXPECT_EQ(screen.cell(24, 9), 'a');
+
+  screen.locate(23, 80);
+  screen.write("H");
+  EXPECT_EQ(screen.greek_form(23, 80), GreekForm::none) << "a plain write shows its code";
+  screen.clear();
+  EXPECT_EQ(screen.greek_form(23, 79), GreekForm::none);
+}
+
+TEST(ScreenGreekForms, TwoScreensAreEqualOnlyWithTheSameForms) {
+  Screen plain;
+  Screen greek;
+  const CharCode codes[] = {'H'};
+  const GreekForm forms[] = {GreekForm::capital};
+  plain.write(codes);
+  greek.write(codes, forms);
+  EXPECT_EQ(plain.text(), greek.text());
+  EXPECT_NE(plain, greek);
+  Screen copy = greek;
+  EXPECT_EQ(copy, greek);
+}
+
 }  // namespace
 }  // namespace hmerologio::console

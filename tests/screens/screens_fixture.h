@@ -23,10 +23,13 @@ class RecordingTerminal final : public console::TerminalPort {
 
   // Screen::text() of every screen presented, in order.
   const std::vector<std::string>& shown() const { return shown_; }
+  // The same screens as a UTF-8 terminal shows them (see greek_text()).
+  const std::vector<std::string>& shown_on_utf8() const { return shown_on_utf8_; }
 
  private:
   ScriptedTerminal& script_;
   std::vector<std::string> shown_;
+  std::vector<std::string> shown_on_utf8_;
 };
 
 struct ScreensFixture {
@@ -48,6 +51,10 @@ struct ScreensFixture {
   // Row 1..25 without its trailing blanks.
   std::string row(int number) const;
 };
+
+// The 25 rows as a UTF-8 terminal shows them, trailing blanks removed, each
+// followed by a newline: letters with a Greek form in Greek script.
+std::string utf8_screen_text(const console::Screen& screen);
 
 // An expected screen written as a raw string that opens with a newline, holding
 // the screen's rows down to its last non-blank one; the rest are blank. Gives the
