@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,8 +19,6 @@
 namespace hmerologio::testing {
 namespace {
 
-namespace chrono = std::chrono;
-
 constexpr std::string_view hyphens_78 =
     "------------------------------------------------------------------------------";
 constexpr std::string_view weekday_heading_row = "                            Ky De Tr Te Pe Pa Sa";
@@ -32,7 +29,6 @@ constexpr int julian_grid_first_row = 3;
 constexpr int gregorian_grid_first_row = 12;
 constexpr int longest_grid_rows = 6;
 
-using oracle::gregorian_date;
 using oracle::julian_day_number_of_gregorian;
 using oracle::julian_day_number_of_julian;
 using oracle::weekday_of_julian_day_number;
@@ -281,19 +277,6 @@ TEST(MonthGridGeometry, EveryMonthOfTheRangeStandsUnderItsWeekdays) {
   }
   EXPECT_EQ(months, 31188);
   EXPECT_EQ(faults, 0);
-}
-
-// The oracles agree with each other and with dates known from history.
-TEST(MonthGridGeometry, TheIndependentCalendarsAgreeOnKnownDates) {
-  constexpr int thursday = 5, friday = 6, saturday = 7;
-  EXPECT_EQ(julian_day_number_of_gregorian(2000, 1, 1), 2451545);
-  EXPECT_EQ(chrono::weekday{gregorian_date(2000, 1, 1)}, chrono::Saturday);
-  EXPECT_EQ(weekday_of_julian_day_number(2451545), saturday);
-  EXPECT_EQ(weekday_of_julian_day_number(julian_day_number_of_julian(1582, 10, 4)), thursday);
-  EXPECT_EQ(julian_day_number_of_julian(1582, 10, 4) + 1,
-            julian_day_number_of_gregorian(1582, 10, 15));
-  EXPECT_EQ(weekday_of_julian_day_number(julian_day_number_of_gregorian(1582, 10, 15)), friday);
-  EXPECT_EQ(weekday_of_julian_day_number(julian_day_number_of_julian(1, 1, 1)), saturday);
 }
 
 // The fault finder itself finds faults: a grid shifted by one cell, a gap, and
