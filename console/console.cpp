@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "console/line_items.h"
+#include "console/tone_queue.h"
+
 namespace hmerologio::console {
 namespace {
 
@@ -14,8 +17,7 @@ constexpr CharCode erase_one_cell[] = {control::cursor_left, blank, control::cur
 constexpr int year_text_length = 4;
 constexpr int year_text_bias = 10000;
 
-bool is_enter(const Key& key) { return !key.extended && key.code == key_code::enter; }
-bool is_escape(const Key& key) { return !key.extended && key.code == key_code::escape; }
+bool is_escape(const Key& key) { return is_ordinary_key(key, key_code::escape); }
 bool erases_one(const Key& key) {
   return key.extended ? key.scan_code == left_arrow_scan_code : key.code == key_code::backspace;
 }
@@ -26,14 +28,14 @@ std::string number_text(long long value) {
   return text.append(std::to_string(std::llabs(value)));
 }
 
+}  // namespace
+
 KeyText key_text(const Key& key) {
   if (key.extended) {
     return KeyText{static_cast<char>(0), static_cast<char>(key.scan_code)};
   }
   return KeyText(1, static_cast<char>(key.code));
 }
-
-}  // namespace
 
 std::string year_text(int year) {
   const std::string text = number_text(static_cast<long long>(year) + year_text_bias);
@@ -122,22 +124,35 @@ std::string Console::input_line(std::string_view prompt, QuestionMark question_m
   return line;
 }
 
-KeyText Console::poll_key() {
-  const std::optional<Key> key = terminal_.take_key();
-  if (!key) {
-    return {};
-  }
-  end_if_break_requested();
-  return key_text(*key);
+float Console::input_number(std::string_view prompt, QuestionMark question_mark) {
+  return numeric_item(input_line(prompt, question_mark));
 }
 
-KeyText Console::wait_for_fresh_key() {
-  while (!poll_key().empty()) {
+std::string Console::input_text(std::string_view prompt, QuestionMark question_mark) {
+  return text_item(input_line(prompt, question_mark));
+}
+
+KeyText Console::poll_key() {
+  const std::optional<Key> key = take_polled_key();
+  return key ? key_text(*key) : KeyText{};
+}
+
+// The key half of poll_key: a waiting key ends the program when the stop
+// request is set.
+std::optional<Key> Console::take_polled_key() {
+  const std::optional<Key> key = terminal_.take_key();
+  if (key) {
+    end_if_break_requested();
+  }
+  return key;
+}
+
+Key Console::wait_for_fresh_key() {
+  while (take_polled_key()) {
   }
   for (;;) {
-    KeyText key = poll_key();
-    if (!key.empty()) {
-      return key;
+    if (const std::optional<Key> key = take_polled_key()) {
+      return *key;
     }
     terminal_.present(screen_);
     terminal_.wait_for_key(BreakWakes::no);
@@ -173,9 +188,7 @@ void Console::write(std::span<const CharCode> request) {
   }
 }
 
-void Console::write(std::string_view request) {
-  write(std::span(reinterpret_cast<const CharCode*>(request.data()), request.size()));
-}
+void Console::write(std::string_view request) { write(char_codes(request)); }
 
 void Console::end_if_break_requested() {
   if (terminal_.break_requested()) {

@@ -14,9 +14,7 @@ void Screen::write(std::span<const CharCode> request) {
   }
 }
 
-void Screen::write(std::string_view request) {
-  write(std::span(reinterpret_cast<const CharCode*>(request.data()), request.size()));
-}
+void Screen::write(std::string_view request) { write(char_codes(request)); }
 
 void Screen::clear() {
   for (auto& row : cells_) {

@@ -2,11 +2,6 @@
 
 namespace hmerologio::testing {
 
-void RecordingTerminal::present(const console::Screen& screen) {
-  shown_.push_back(screen.text());
-  script_.present(screen);
-}
-
 std::string ScreensFixture::row(int number) const {
   std::string text = screen.row_text(number);
   text.erase(text.find_last_not_of(' ') + 1);

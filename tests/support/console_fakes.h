@@ -1,38 +1,69 @@
-// Test doubles for the console: a terminal that replays a script of keys and
-// break events, and a tone player that counts the tones it is asked to sound.
+// Test doubles for the console: a terminal that replays a script of keys,
+// break presses and resizes and keeps every screen it is shown, and a tone
+// player that counts the tones it is asked to sound.
 #pragma once
 
 #include <atomic>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console.h"
+#include "console/tone_queue.h"
 
 namespace hmerologio::testing {
 
 using console::CharCode;
 using console::Key;
 
+// A terminal window's size in rows and columns.
+struct WindowSize {
+  int rows = console::screen_rows;
+  int columns = console::screen_columns;
+  bool holds_the_screen() const {
+    return rows >= console::screen_rows && columns >= console::screen_columns;
+  }
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
 struct ScriptEvent {
-  enum class Kind { key, break_key } kind = Kind::key;
+  enum class Kind { key, break_key, resize } kind = Kind::key;
   Key key{};
+  WindowSize size{};  // for a resize
 };
 
 // Ordinary keys, one per character of the text ("\r" is ENTER).
 std::vector<ScriptEvent> keys(std::string_view text);
 ScriptEvent extended_key(CharCode scan_code);
 ScriptEvent break_key();
+ScriptEvent resize_to(WindowSize size);
 
 // The script is a list of batches of events. Keys typed ahead are waiting
 // from the start; each batch arrives while the program waits for a key, one
-// batch per wait. A break event sets the stop request when the keyboard
-// reaches it, that is, before the key that follows it is taken.
+// batch per wait. A break or resize event happens when the keyboard reaches
+// it, that is, before the key that follows it is taken; neither is a key.
+//
+// A resize does what the terminal backend does: the window takes the new size
+// and shows the last screen presented again, or a size notice in its place
+// while the window is too small for it.
 class ScriptedTerminal final : public console::TerminalPort {
  public:
-  // Thrown by a wait when the script has nothing left to deliver.
+  // Thrown by a wait when the script has nothing left to deliver; with
+  // AtTheEnd::press_break, by a wait after the final break.
   struct ScriptEnded {};
+  // What a wait does once the script has nothing left for it.
+  enum class AtTheEnd {
+    throw_script_ended,
+    // The user presses the break key, and at a single-key wait, which the break
+    // alone does not end, one more key that the break drops: the program ends
+    // as the break key ends it.
+    press_break,
+  };
+
+  explicit ScriptedTerminal(AtTheEnd at_the_end = AtTheEnd::throw_script_ended)
+      : at_the_end_(at_the_end) {}
 
   void type_ahead(const std::vector<ScriptEvent>& events);
   void add_batch(std::vector<ScriptEvent> batch);
@@ -47,22 +78,38 @@ class ScriptedTerminal final : public console::TerminalPort {
   bool break_requested() const override { return break_requested_; }
   void clear_break_and_drop_keys() override;
 
-  int presents() const { return presents_; }
   int waits() const { return waits_; }
+  // Screen::text() of every screen presented, in order: one per wait.
+  const std::vector<std::string>& shown() const { return shown_; }
   // The screen as the last `present` showed it.
-  const std::string& presented_text() const { return presented_text_; }
+  const std::string& presented_text() const { return shown_.back(); }
   bool presented_cursor_visible() const { return presented_cursor_visible_; }
+  // Whether the script has run out at a wait, with AtTheEnd::press_break.
+  bool script_ran_out() const { return script_ran_out_; }
+
+  WindowSize window() const { return window_; }
+  // What the window shows: the last screen presented, or the empty text while
+  // the size notice stands in its place.
+  const std::string& window_text() const { return window_text_; }
+  int redraws_after_resize() const { return redraws_after_resize_; }
 
  private:
-  void apply_breaks_at_front();
+  void apply_events_at_front();
+  void follow_resize(WindowSize size);
+  void show_in_window();
+  void end_script(console::BreakWakes wakes);
 
+  AtTheEnd at_the_end_;
   std::deque<ScriptEvent> pending_;
   std::deque<std::vector<ScriptEvent>> later_batches_;
   bool break_requested_ = false;
-  int presents_ = 0;
+  bool script_ran_out_ = false;
   int waits_ = 0;
-  std::string presented_text_;
+  std::vector<std::string> shown_;
   bool presented_cursor_visible_ = false;
+  WindowSize window_{};
+  std::string window_text_;
+  int redraws_after_resize_ = 0;
 };
 
 // Sounds nothing; counts the tones and returns at once.
