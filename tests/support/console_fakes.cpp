@@ -33,9 +33,11 @@ void ScriptedTerminal::add_batch(std::vector<ScriptEvent> batch) {
 }
 
 void ScriptedTerminal::present(const console::Screen& screen) {
+  if (check_present_) {
+    check_present_(screen);
+  }
   shown_.push_back(screen.text());
   presented_cursor_visible_ = screen.cursor_visible();
-  show_in_window();
 }
 
 std::optional<Key> ScriptedTerminal::take_key() {
@@ -73,7 +75,7 @@ void ScriptedTerminal::clear_break_and_drop_keys() {
 void ScriptedTerminal::apply_events_at_front() {
   while (!pending_.empty() && pending_.front().kind != ScriptEvent::Kind::key) {
     if (pending_.front().kind == ScriptEvent::Kind::break_key) {
-      break_requested_ = true;
+      press_break();
     } else {
       follow_resize(pending_.front().size);
     }
@@ -83,14 +85,9 @@ void ScriptedTerminal::apply_events_at_front() {
 
 void ScriptedTerminal::follow_resize(WindowSize size) {
   window_ = size;
-  if (!shown_.empty()) {
+  if (!shown_.empty() && window_.holds_the_screen()) {
     ++redraws_after_resize_;
-    show_in_window();
   }
-}
-
-void ScriptedTerminal::show_in_window() {
-  window_text_ = window_.holds_the_screen() ? shown_.back() : std::string();
 }
 
 void ScriptedTerminal::end_script(console::BreakWakes wakes) {
@@ -99,7 +96,7 @@ void ScriptedTerminal::end_script(console::BreakWakes wakes) {
     throw ScriptEnded{};
   }
   script_ran_out_ = true;
-  break_requested_ = true;
+  press_break();
   if (wakes == console::BreakWakes::no) {
     pending_.push_back({ScriptEvent::Kind::key, key_after_the_last_break, {}});
   }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,8 +47,8 @@ ScriptEvent resize_to(WindowSize size);
 // it, that is, before the key that follows it is taken; neither is a key.
 //
 // A resize does what the terminal backend does: the window takes the new size
-// and shows the last screen presented again, or a size notice in its place
-// while the window is too small for it.
+// and shows the last screen presented again, or, while the window is too small
+// for it, a size notice in its place. The console never hears of it.
 class ScriptedTerminal final : public console::TerminalPort {
  public:
   // Thrown by a wait when the script has nothing left to deliver; with
@@ -69,8 +70,16 @@ class ScriptedTerminal final : public console::TerminalPort {
   void add_batch(std::vector<ScriptEvent> batch);
   void add_keys(std::string_view text) { add_batch(keys(text)); }
   // The break key pressed right now, between two keyboard reads.
-  void press_break() { break_requested_ = true; }
+  void press_break() {
+    break_requested_ = true;
+    ++breaks_pressed_;
+  }
   bool keys_waiting() const { return !pending_.empty() || !later_batches_.empty(); }
+
+  // Runs the check on every screen presented, before it is kept.
+  void check_each_present(std::function<void(const console::Screen&)> check) {
+    check_present_ = std::move(check);
+  }
 
   void present(const console::Screen& screen) override;
   std::optional<Key> take_key() override;
@@ -86,17 +95,16 @@ class ScriptedTerminal final : public console::TerminalPort {
   bool presented_cursor_visible() const { return presented_cursor_visible_; }
   // Whether the script has run out at a wait, with AtTheEnd::press_break.
   bool script_ran_out() const { return script_ran_out_; }
+  // Break presses the keyboard has reached so far, the one at the end included.
+  int breaks_pressed() const { return breaks_pressed_; }
 
   WindowSize window() const { return window_; }
-  // What the window shows: the last screen presented, or the empty text while
-  // the size notice stands in its place.
-  const std::string& window_text() const { return window_text_; }
+  // Times the last screen presented was drawn again whole after a resize.
   int redraws_after_resize() const { return redraws_after_resize_; }
 
  private:
   void apply_events_at_front();
   void follow_resize(WindowSize size);
-  void show_in_window();
   void end_script(console::BreakWakes wakes);
 
   AtTheEnd at_the_end_;
@@ -104,11 +112,12 @@ class ScriptedTerminal final : public console::TerminalPort {
   std::deque<std::vector<ScriptEvent>> later_batches_;
   bool break_requested_ = false;
   bool script_ran_out_ = false;
+  int breaks_pressed_ = 0;
   int waits_ = 0;
+  std::function<void(const console::Screen&)> check_present_;
   std::vector<std::string> shown_;
   bool presented_cursor_visible_ = false;
   WindowSize window_{};
-  std::string window_text_;
   int redraws_after_resize_ = 0;
 };
 
