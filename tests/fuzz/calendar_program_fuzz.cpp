@@ -35,20 +35,12 @@
 #include "tests/support/console_fakes.h"
 #include "tests/support/month_view_check.h"
 
+namespace hmerologio::testing {
 namespace {
 
-using hmerologio::console::BreakKeyPressed;
-using hmerologio::console::CharCode;
-using hmerologio::console::Key;
-using hmerologio::console::Screen;
-using hmerologio::console::screen_columns;
-using hmerologio::console::screen_rows;
-using hmerologio::testing::Month;
-using hmerologio::testing::ScriptedTerminal;
-using hmerologio::testing::ScriptEvent;
-using hmerologio::testing::WindowSize;
-namespace calendar = hmerologio::calendar;
-namespace expected = hmerologio::testing::expected;
+using console::Screen;
+using console::screen_columns;
+using console::screen_rows;
 
 // Event escapes in the key bytes.
 constexpr std::uint8_t break_byte = 0xFF;     // the break key
@@ -64,7 +56,7 @@ constexpr int largest_resize_columns = 160;
 // "email: " and these 73 characters make exactly 80.
 constexpr std::string_view contact =
     "a.very.long.address.that.fills.the.title.row@calendar.example.org.invalid";
-constexpr hmerologio::screens::TitleCredits credits = {"DokimastikH ekdosh", contact};
+constexpr screens::TitleCredits credits = {"DokimastikH ekdosh", contact};
 
 constexpr std::string_view title_heading = "TO ELLHNIKo ALFaBHTO";
 constexpr int title_heading_row = 3;
@@ -113,20 +105,22 @@ class ScriptReader {
   // 0 once the input has run out.
   std::uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
 
-  static ScriptEvent key(CharCode code) { return {ScriptEvent::Kind::key, Key{code, 0, false}, {}}; }
+  static ScriptEvent key(CharCode code) {
+    return {ScriptEvent::Kind::key, Key{code, 0, false}, {}};
+  }
 
   void add_event(std::vector<ScriptEvent>& batch, std::uint8_t byte) {
     switch (byte) {
       case break_byte:
-        batch.push_back(hmerologio::testing::break_key());
+        batch.push_back(break_key());
         break;
       case extended_byte:
-        batch.push_back(hmerologio::testing::extended_key(next()));
+        batch.push_back(extended_key(next()));
         break;
       case resize_byte: {
         const int rows = 1 + next() % largest_resize_rows;
         const int columns = 1 + next() % largest_resize_columns;
-        batch.push_back(hmerologio::testing::resize_to(WindowSize{rows, columns}));
+        batch.push_back(resize_to(WindowSize{rows, columns}));
         break;
       }
       case repeat_byte: {
@@ -171,9 +165,9 @@ std::optional<Month> month_in_heading(const std::string& first_row) {
 // Rows 20 to 23 of every golden month view: the navigation prompt's separator
 // line and its three lines; and rows 21 to 23 after the range end.
 const std::string navigation_prompt_view =
-    hmerologio::testing::whole_screen(expected::march_1924_view);
+    whole_screen(expected::march_1924_view);
 const std::string range_end_view = expected::after_range_end(expected::march_1924_view);
-const std::string history_view = hmerologio::testing::whole_screen(expected::history_screen);
+const std::string history_view = whole_screen(expected::history_screen);
 constexpr int golden_separator_row = 20;
 
 // Whether typing the script's keys can move the echo above the row it
@@ -181,7 +175,7 @@ constexpr int golden_separator_row = 20;
 // up do so. Without them a line's echo stays on its prompt rows, and the rows
 // above them can be checked while a line is typed.
 bool echo_stays_on_prompt_rows(const std::vector<std::vector<ScriptEvent>>& batches) {
-  namespace control = hmerologio::console::control;
+  namespace control = console::control;
   for (const std::vector<ScriptEvent>& batch : batches) {
     for (const ScriptEvent& event : batch) {
       const Key& key = event.key;
@@ -201,11 +195,11 @@ class ScreenChecker {
   explicit ScreenChecker(bool echo_stays_on_prompt_rows)
       : echo_stays_on_prompt_rows_(echo_stays_on_prompt_rows) {}
 
-  void check(const Screen& screen) {
+  // The screen and its text, Screen::text().
+  void check(const Screen& screen, const std::string& text) {
     const auto [row, column] = screen.cursor();
     require(row >= 1 && row <= screen_rows && column >= 1 && column <= screen_columns,
             "the cursor stands inside rows 1..25 and columns 1..80");
-    const std::string text = screen.text();
     require(row_of(text, screen_rows).empty(), "row 25 stays blank");
     const std::optional<Month> month = month_in_heading(row_of(text, 1));
     if (title_rows_.empty()) {
@@ -218,7 +212,7 @@ class ScreenChecker {
       check_month_view(screen, text, *month);
       check_prompt_rows(text, navigation_prompt_view, "the navigation prompt");
       require(row_of(text, 24).empty(), "nothing follows the navigation prompt");
-      require(screen.cursor() == (hmerologio::console::Position{23, 23}),
+      require(screen.cursor() == (console::Position{23, 23}),
               "the navigation prompt waits after its last line");
     } else if (echo_stays_on_prompt_rows_) {
       check_line_entry_screen(screen, text, month);
@@ -247,13 +241,13 @@ class ScreenChecker {
                              std::to_string(month.year);
     require(month.year >= calendar::first_year && month.year <= calendar::last_year,
             "a month view shows a year of the range" + what);
-    const std::string fault = hmerologio::testing::month_view_fault(screen, month);
+    const std::string fault = month_view_fault(screen, month);
     require(fault.empty(), fault + what);
-    const bool gregorian = hmerologio::testing::shows_gregorian_block(month);
+    const bool gregorian = shows_gregorian_block(month);
     const int separator_row = gregorian ? golden_separator_row : 11;
     require(row_of(text, separator_row) == row_of(navigation_prompt_view, golden_separator_row),
             "the prompt's separator line follows the view" + what);
-    require(hmerologio::testing::blank_rows_fault(screen, separator_row + 1, first_prompt_row - 1)
+    require(blank_rows_fault(screen, separator_row + 1, first_prompt_row - 1)
                 .empty(),
             "nothing stands between the view and the prompt lines" + what);
   }
@@ -308,31 +302,38 @@ class ScreenChecker {
 // The tone player's thread lives as long as the fuzzer: starting one per
 // input would cost more than the input itself. The counting player returns at
 // once, so no tone holds a run up.
-hmerologio::console::ToneQueue& silent_tones() {
-  static hmerologio::testing::CountingTonePlayer player;
-  static hmerologio::console::ToneQueue tones(player);
+console::ToneQueue& silent_tones() {
+  static CountingTonePlayer player;
+  static console::ToneQueue tones(player);
   return tones;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void run_script(const std::uint8_t* data, std::size_t size) {
   ScriptedTerminal terminal(ScriptedTerminal::AtTheEnd::press_break);
   std::vector<std::vector<ScriptEvent>> batches = ScriptReader(data, size).batches();
   ScreenChecker checker(echo_stays_on_prompt_rows(batches));
   for (std::vector<ScriptEvent>& batch : batches) {
     terminal.add_batch(std::move(batch));
   }
-  terminal.check_each_present([&checker](const Screen& screen) { checker.check(screen); });
+  terminal.check_each_present([&checker, &terminal](const Screen& screen) {
+    checker.check(screen, terminal.presented_text());
+  });
   Screen screen;
-  hmerologio::console::Console console(screen, silent_tones(), terminal);
+  console::Console console(screen, silent_tones(), terminal);
   try {
-    hmerologio::screens::run_calendar(console, credits);
-  } catch (const BreakKeyPressed&) {
+    screens::run_calendar(console, credits);
+  } catch (const console::BreakKeyPressed&) {
     require(terminal.breaks_pressed() > 0, "the program ends only after the break key");
     require(!terminal.break_requested(), "ending clears the stop request");
   } catch (const ScriptedTerminal::ScriptEnded&) {
     broken("the program went on waiting after the break key");
   }
+}
+
+}  // namespace
+}  // namespace hmerologio::testing
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  hmerologio::testing::run_script(data, size);
   return 0;
 }

@@ -33,11 +33,11 @@ void ScriptedTerminal::add_batch(std::vector<ScriptEvent> batch) {
 }
 
 void ScriptedTerminal::present(const console::Screen& screen) {
+  shown_.push_back(screen.text());
+  presented_cursor_visible_ = screen.cursor_visible();
   if (check_present_) {
     check_present_(screen);
   }
-  shown_.push_back(screen.text());
-  presented_cursor_visible_ = screen.cursor_visible();
 }
 
 std::optional<Key> ScriptedTerminal::take_key() {

@@ -76,7 +76,8 @@ class ScriptedTerminal final : public console::TerminalPort {
   }
   bool keys_waiting() const { return !pending_.empty() || !later_batches_.empty(); }
 
-  // Runs the check on every screen presented, before it is kept.
+  // Runs the check on every screen presented, once it is kept (presented_text()
+  // is its text).
   void check_each_present(std::function<void(const console::Screen&)> check) {
     check_present_ = std::move(check);
   }
