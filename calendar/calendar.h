@@ -45,7 +45,7 @@ inline constexpr int march = 3;
 inline constexpr int days_per_common_year = 365;
 inline constexpr int julian_leap_cycle = 4;
 
-// Every view is of the 1st of its month.
+// The day of the month that month_start and every grid start from.
 inline constexpr int first_of_the_month = 1;
 // The longest month; a grid never lists more days.
 inline constexpr int longest_month_length = 31;
@@ -215,6 +215,7 @@ struct MonthGrids {
 };
 
 namespace detail {
+// Days 1 to last_day, less the ten the reform removed when asked to.
 constexpr MonthGrid grid_of_days(int first_weekday, int last_day, bool lacks_the_reform_gap) {
   MonthGrid grid{.first_weekday = first_weekday};
   for (int day = first_of_the_month; day <= last_day; ++day) {

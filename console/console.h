@@ -17,6 +17,7 @@ class ToneQueue;
 // The result of `poll_key`: empty when no key waits, one character for an
 // ordinary key, two (code 0, then the scan code) for an extended key.
 using KeyText = std::string;
+// A key in that form, as poll_key gives it.
 KeyText key_text(const Key& key);
 
 // A year as four digits with leading zeros: 1 gives "0001", 2599 gives "2599".

@@ -77,16 +77,9 @@ void ScriptedTerminal::apply_events_at_front() {
     if (pending_.front().kind == ScriptEvent::Kind::break_key) {
       press_break();
     } else {
-      follow_resize(pending_.front().size);
+      window_ = pending_.front().size;
     }
     pending_.pop_front();
-  }
-}
-
-void ScriptedTerminal::follow_resize(WindowSize size) {
-  window_ = size;
-  if (!shown_.empty() && window_.holds_the_screen()) {
-    ++redraws_after_resize_;
   }
 }
 

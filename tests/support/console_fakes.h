@@ -23,9 +23,6 @@ using console::Key;
 struct WindowSize {
   int rows = console::screen_rows;
   int columns = console::screen_columns;
-  bool holds_the_screen() const {
-    return rows >= console::screen_rows && columns >= console::screen_columns;
-  }
   friend bool operator==(const WindowSize&, const WindowSize&) = default;
 };
 
@@ -46,9 +43,9 @@ ScriptEvent resize_to(WindowSize size);
 // batch per wait. A break or resize event happens when the keyboard reaches
 // it, that is, before the key that follows it is taken; neither is a key.
 //
-// A resize does what the terminal backend does: the window takes the new size
-// and shows the last screen presented again, or, while the window is too small
-// for it, a size notice in its place. The console never hears of it.
+// A resize changes the window's size only: the terminal backend draws the last
+// screen presented again, or the size notice, by itself, and the console never
+// hears of it. Between keys, in any order, it must change nothing the program does.
 class ScriptedTerminal final : public console::TerminalPort {
  public:
   // Thrown by a wait when the script has nothing left to deliver; with
@@ -94,32 +91,27 @@ class ScriptedTerminal final : public console::TerminalPort {
   // The screen as the last `present` showed it.
   const std::string& presented_text() const { return shown_.back(); }
   bool presented_cursor_visible() const { return presented_cursor_visible_; }
-  // Whether the script has run out at a wait, with AtTheEnd::press_break.
-  bool script_ran_out() const { return script_ran_out_; }
   // Break presses the keyboard has reached so far, the one at the end included.
   int breaks_pressed() const { return breaks_pressed_; }
 
+  // The window's size after the resizes the keyboard has reached.
   WindowSize window() const { return window_; }
-  // Times the last screen presented was drawn again whole after a resize.
-  int redraws_after_resize() const { return redraws_after_resize_; }
 
  private:
   void apply_events_at_front();
-  void follow_resize(WindowSize size);
   void end_script(console::BreakWakes wakes);
 
   AtTheEnd at_the_end_;
   std::deque<ScriptEvent> pending_;
   std::deque<std::vector<ScriptEvent>> later_batches_;
   bool break_requested_ = false;
-  bool script_ran_out_ = false;
+  bool script_ran_out_ = false;  // with AtTheEnd::press_break
   int breaks_pressed_ = 0;
   int waits_ = 0;
   std::function<void(const console::Screen&)> check_present_;
   std::vector<std::string> shown_;
   bool presented_cursor_visible_ = false;
   WindowSize window_{};
-  int redraws_after_resize_ = 0;
 };
 
 // Sounds nothing; counts the tones and returns at once.
