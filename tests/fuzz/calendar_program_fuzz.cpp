@@ -4,14 +4,17 @@
 // any order. It checks every screen the program presents, that is, the screen
 // after each key:
 //   - the cursor stands inside the 80x25 screen, and row 25 stays blank;
-//   - a month view has its fixed rows in place and its days under their
-//     weekdays (read back from the cells against calendars computed another
-//     way), with the navigation prompt or the range-end lines below it;
-//   - the history screen has its 20 fixed rows, a rejection leaves its
-//     message alone above the prompts, and the title keeps its legend;
-//   - no fixed text runs past column 80 onto the next row: the title's contact
-//     line is exactly 80 long, so the wrap-before rule must start it on a row
-//     of its own.
+//   - at every single-key wait the screen is a month view with its fixed rows
+//     in place and its days under their weekdays (read back from the cells
+//     against calendars computed another way), the navigation prompt below;
+//   - the first screen is the title, whose contact line is exactly 80 long:
+//     no text may run past column 80 onto the next row, so the wrap-before
+//     rule must start it on a row of its own;
+//   - while a line is typed, when every key of the script moves the echo only
+//     forward and it has not scrolled the screen (the character rules let
+//     typing draw anywhere otherwise): the title keeps its rows, the history screen has its 20 fixed rows, a
+//     rejection leaves its message alone above the prompts, and a month view
+//     stands above the range-end lines.
 // And it checks that the program ends only through the break key: when the
 // script runs out, the user presses the break key (and at a single-key wait one
 // more key), and the program must end there, at a wait for a key.
@@ -19,6 +22,7 @@
 // The fuzz input is a list of batches, one per wait for a key: a count byte,
 // then that many events. An event is one byte, a key code, except for the
 // escapes below. The input running out ends the script.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +45,7 @@ namespace {
 using console::Screen;
 using console::screen_columns;
 using console::screen_rows;
+using console::scroll_area_last_row;
 
 // Event escapes in the key bytes.
 constexpr std::uint8_t break_byte = 0xFF;     // the break key
@@ -57,6 +62,7 @@ constexpr int largest_resize_columns = 160;
 constexpr std::string_view contact =
     "a.very.long.address.that.fills.the.title.row@calendar.example.org.invalid";
 constexpr screens::TitleCredits credits = {"DokimastikH ekdosh", contact};
+static_assert(std::string_view("email: ").size() + contact.size() == screen_columns);
 
 constexpr std::string_view title_heading = "TO ELLHNIKo ALFaBHTO";
 constexpr int title_heading_row = 3;
@@ -170,18 +176,25 @@ const std::string range_end_view = expected::after_range_end(expected::march_192
 const std::string history_view = whole_screen(expected::history_screen);
 constexpr int golden_separator_row = 20;
 
-// Whether typing the script's keys can move the echo above the row it
-// started on: the character rules let Home, form feed, cursor left and cursor
-// up do so. Without them a line's echo stays on its prompt rows, and the rows
-// above them can be checked while a line is typed.
-bool echo_stays_on_prompt_rows(const std::vector<std::vector<ScriptEvent>>& batches) {
+// Whether every key of the script moves a line's echo only forward. The
+// character rules let Home, form feed, cursor left and cursor up draw anywhere,
+// and erasing steps back a cell for every character typed, also for one that
+// did not move the cursor (a bell). With forward moves only, the echo stays on
+// and below its prompt's row, and once it has scrolled the screen the cursor
+// stays on row 24 until the next screen is drawn.
+bool echo_moves_only_forward(const std::vector<std::vector<ScriptEvent>>& batches) {
   namespace control = console::control;
+  namespace key_code = console::key_code;
+  constexpr CharCode backward[] = {key_code::backspace, key_code::escape, control::home,
+                                   control::form_feed, control::cursor_left, control::cursor_up};
   for (const std::vector<ScriptEvent>& batch : batches) {
     for (const ScriptEvent& event : batch) {
       const Key& key = event.key;
-      if (event.kind == ScriptEvent::Kind::key && !key.extended &&
-          (key.code == control::home || key.code == control::form_feed ||
-           key.code == control::cursor_left || key.code == control::cursor_up)) {
+      if (event.kind != ScriptEvent::Kind::key) {
+        continue;
+      }
+      if (key.extended ? key.scan_code == console::left_arrow_scan_code
+                       : std::ranges::find(backward, key.code) != std::end(backward)) {
         return false;
       }
     }
@@ -192,8 +205,8 @@ bool echo_stays_on_prompt_rows(const std::vector<std::vector<ScriptEvent>>& batc
 // Checks one screen as the program presents it before a wait for a key.
 class ScreenChecker {
  public:
-  explicit ScreenChecker(bool echo_stays_on_prompt_rows)
-      : echo_stays_on_prompt_rows_(echo_stays_on_prompt_rows) {}
+  explicit ScreenChecker(bool echo_moves_only_forward)
+      : echo_moves_only_forward_(echo_moves_only_forward) {}
 
   // The screen and its text, Screen::text().
   void check(const Screen& screen, const std::string& text) {
@@ -214,10 +227,10 @@ class ScreenChecker {
       require(row_of(text, 24).empty(), "nothing follows the navigation prompt");
       require(screen.cursor() == (console::Position{23, 23}),
               "the navigation prompt waits after its last line");
-    } else if (echo_stays_on_prompt_rows_) {
+    } else if (echo_moves_only_forward_ && row < scroll_area_last_row) {
       check_line_entry_screen(screen, text, month);
     }
-    // Otherwise a typed line's echo may have moved anywhere on the screen.
+    // Otherwise typing may have drawn anywhere on the screen, or scrolled it.
   }
 
  private:
@@ -233,7 +246,6 @@ class ScreenChecker {
     } else if (row_of(text, first_prompt_row).starts_with(month_prompt_start)) {
       check_rejection(text);
     }
-    // Anything else is a screen that a long typed line has scrolled.
   }
 
   static void check_month_view(const Screen& screen, const std::string& text, Month month) {
@@ -295,7 +307,7 @@ class ScreenChecker {
     }
   }
 
-  bool echo_stays_on_prompt_rows_;
+  bool echo_moves_only_forward_;
   std::string title_rows_;
 };
 
@@ -311,7 +323,7 @@ console::ToneQueue& silent_tones() {
 void run_script(const std::uint8_t* data, std::size_t size) {
   ScriptedTerminal terminal(ScriptedTerminal::AtTheEnd::press_break);
   std::vector<std::vector<ScriptEvent>> batches = ScriptReader(data, size).batches();
-  ScreenChecker checker(echo_stays_on_prompt_rows(batches));
+  ScreenChecker checker(echo_moves_only_forward(batches));
   for (std::vector<ScriptEvent>& batch : batches) {
     terminal.add_batch(std::move(batch));
   }
