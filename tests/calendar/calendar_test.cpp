@@ -1,6 +1,5 @@
 #include <array>
 #include <chrono>
-#include <string>
 #include <vector>
 
 #include <gmock/gmock.h>

@@ -334,6 +334,7 @@ void run_script(const std::uint8_t* data, std::size_t size) {
   console::Console console(screen, silent_tones(), terminal);
   try {
     screens::run_calendar(console, credits);
+    broken("the main loop came to an end by itself");
   } catch (const console::BreakKeyPressed&) {
     require(terminal.breaks_pressed() > 0, "the program ends only after the break key");
     require(!terminal.break_requested(), "ending clears the stop request");
