@@ -10,8 +10,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
 #include <string_view>
-#include <vector>
 
 namespace hmerologio::calendar {
 
@@ -43,28 +45,10 @@ inline constexpr int march = 3;
 inline constexpr int days_per_common_year = 365;
 inline constexpr int julian_leap_cycle = 4;
 
-// Day count of 14 October 1582: a later day count is a date of the Gregorian
-// calendar, which from 15 October 1582 ran 10 days ahead of the Julian one.
-inline constexpr int last_day_before_reform = 577746;
-inline constexpr int offset_at_reform = 10;
-
-// Day counts of 29 February 1700, 1800, 1900, 2100, 2200, 2300 and 2500: the
-// Julian leap days the Gregorian calendar does not have. Past each one the
-// Gregorian date runs one more day ahead.
-inline constexpr std::array<int, 7> skipped_leap_days = {
-    620618, 657143, 693668, 766718, 803243, 839768, 912818,
-};
-
-// The century years of the range that are Julian but not Gregorian leap years;
-// the offset grows by one between their February and March.
-inline constexpr std::array<int, 7> offset_step_years = {
-    1700, 1800, 1900, 2100, 2200, 2300, 2500,
-};
-
-// Day count of Julian 5 October 1582, the day the reform named 15 October.
-inline constexpr int first_reformed_day = 577737;
-// A month whose 1st lies this far before the first reformed day has no Gregorian grid.
-inline constexpr int gregorian_grid_limit = first_reformed_day - offset_at_reform;  // 577727
+// The day of the month that month_start and every grid start from.
+inline constexpr int first_of_the_month = 1;
+// The longest month; a grid never lists more days.
+inline constexpr int longest_month_length = 31;
 
 inline constexpr int reform_year = 1582;
 inline constexpr int reform_month = 10;
@@ -72,11 +56,10 @@ inline constexpr int reform_month = 10;
 inline constexpr int last_day_before_gap = 4;
 inline constexpr int first_day_after_gap = 15;
 
-struct MonthStart {
-  int day_count;          // 0..949253, the Julian 1st of the month
-  int shifted_day_count;  // day count less the offset in force at it
-  int julian_weekday;     // 1..7
-  int gregorian_weekday;  // 1..7
+// The century years of the range that are Julian but not Gregorian leap years;
+// the offset grows by one between their February and March.
+inline constexpr std::array offset_step_years = {
+    1700, 1800, 1900, 2100, 2200, 2300, 2500,
 };
 
 constexpr bool is_julian_leap_year(int year) noexcept { return year % julian_leap_cycle == 0; }
@@ -102,15 +85,70 @@ constexpr int julian_day_count(int year, int month, int day) noexcept {
   return count + day - 1;
 }
 
-// Days the Gregorian date runs ahead of the Julian date at a day count: 0 up to
-// 14 October 1582, then 10 plus one for each skipped leap day passed (17 at most).
-constexpr int offset_at_day_count(int day_count) noexcept {
-  if (day_count <= last_day_before_reform) {
+// The day counts of the reform, taken from the Julian dates of October 1582.
+// Julian 5 October 1582, the day the reform named 15 October: the first day of
+// the Gregorian calendar.
+inline constexpr int first_reformed_day =
+    julian_day_count(reform_year, reform_month, last_day_before_gap + 1);  // 577737
+// The ten days 5 to 14 that the reform removed: from 15 October 1582 the
+// Gregorian date ran this far ahead of the Julian date.
+inline constexpr int offset_at_reform = first_day_after_gap - (last_day_before_gap + 1);  // 10
+// Julian 14 October 1582. A date whose numbers count (by julian_day_count) past
+// it is 15 October 1582 or later, a Gregorian date.
+inline constexpr int last_day_before_reform =
+    julian_day_count(reform_year, reform_month, first_day_after_gap - 1);  // 577746
+
+// Julian 29 February of each offset step year, the last day before its March
+// and the leap day the Gregorian calendar does not have: a date counting past
+// it runs one more day ahead.
+inline constexpr std::array<int, offset_step_years.size()> skipped_leap_days = [] {
+  std::array<int, offset_step_years.size()> days{};
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    days[i] = julian_day_count(offset_step_years[i], march, first_of_the_month) - 1;
+  }
+  return days;
+}();  // 620618, 657143, 693668, 766718, 803243, 839768, 912818
+
+// The step years are exactly the years from the reform to the end of the range
+// that the two leap rules disagree on.
+static_assert([] {
+  std::size_t steps = 0;
+  for (int year = reform_year; year <= last_year; ++year) {
+    if (is_julian_leap_year(year) != is_gregorian_leap_year(year) &&
+        (steps == offset_step_years.size() || offset_step_years[steps++] != year)) {
+      return false;
+    }
+  }
+  return steps == offset_step_years.size();
+}());
+
+// A threshold, not a distance: a month whose day count is below it has no
+// Gregorian grid. It lies between the 1st of September 1582 (577703) and the
+// 1st of October 1582 (577733), so the reform month is the first with one.
+inline constexpr int gregorian_grid_limit = first_reformed_day - offset_at_reform;  // 577727
+
+struct MonthStart {
+  int day_count;          // 0..949253, the Julian 1st of the month
+  int shifted_day_count;  // day count less the offset of the date it names
+  int julian_weekday;     // 1..7
+  int gregorian_weekday;  // 1..7
+};
+
+// How far ahead a Gregorian date runs of the Julian date of the same day, from
+// the count that julian_day_count gives for the date's numbers: 0 up to 14
+// October 1582, then 10 plus one for each skipped leap day passed (17 at most).
+// The count minus this offset is the day count of the day the date names. It is
+// the offset at a date's numbers, not at a day: the day counted 577737 is Julian
+// 5 October 1582 but already Gregorian 15 October, and Julian 19 to 29 February
+// 1700 already run 11 ahead. month_start asks it only of the 1st of a month, and
+// the 1st of October 1582 is still a Julian date.
+constexpr int offset_at_date(int date_count) noexcept {
+  if (date_count <= last_day_before_reform) {
     return 0;
   }
   int offset = offset_at_reform;
   for (int threshold : skipped_leap_days) {
-    if (day_count > threshold) {
+    if (date_count > threshold) {
       ++offset;
     }
   }
@@ -123,15 +161,17 @@ constexpr int weekday_from_count(int day_count) noexcept {
   return remainder == 0 ? saturday : remainder;
 }
 
-constexpr MonthStart month_start(int year, int month, int day_of_month = 1) noexcept {
-  const int day_count = julian_day_count(year, month, day_of_month);
-  const int shifted = day_count - offset_at_day_count(day_count);
+constexpr MonthStart month_start(int year, int month) noexcept {
+  const int day_count = julian_day_count(year, month, first_of_the_month);
+  const int shifted = day_count - offset_at_date(day_count);
   return {day_count, shifted, weekday_from_count(day_count), weekday_from_count(shifted)};
 }
 
 constexpr bool has_gregorian_grid(int day_count) noexcept {
   return day_count >= gregorian_grid_limit;
 }
+static_assert(!has_gregorian_grid(month_start(reform_year, reform_month - 1).day_count));
+static_assert(has_gregorian_grid(month_start(reform_year, reform_month).day_count));
 
 constexpr bool is_reform_month(int year, int month) noexcept {
   return year == reform_year && month == reform_month;
@@ -150,9 +190,60 @@ constexpr int calendar_offset(int year, int month) noexcept {
   return offset;
 }
 
-// The day numbers a month's grid lists, in order. The Gregorian grid of the
-// reform month lacks the ten days 5 to 14 that the reform removed.
-std::vector<int> julian_grid_days(int year, int month);
-std::vector<int> gregorian_grid_days(int year, int month);
+// The day numbers one grid lists, in order, and the weekday of the first.
+struct MonthGrid {
+  int first_weekday = sunday;  // 1..7
+  std::array<int, longest_month_length> day_numbers{};
+  int listed = 0;  // how many of day_numbers the grid shows: 21..31
+
+  constexpr std::span<const int> days() const noexcept {
+    return std::span(day_numbers).first(static_cast<std::size_t>(listed));
+  }
+};
+
+// The Gregorian grid, and the offset line that follows it.
+struct GregorianGrid {
+  MonthGrid grid;
+  int offset = offset_at_reform;  // 10..17, calendar_offset
+};
+
+// Everything the month view shows of a month: its Julian grid and, from October
+// 1582 on, its Gregorian grid with the offset.
+struct MonthGrids {
+  MonthGrid julian;
+  std::optional<GregorianGrid> gregorian;
+};
+
+namespace detail {
+// Days 1 to last_day, less the ten the reform removed when asked to.
+constexpr MonthGrid grid_of_days(int first_weekday, int last_day, bool lacks_the_reform_gap) {
+  MonthGrid grid{.first_weekday = first_weekday};
+  for (int day = first_of_the_month; day <= last_day; ++day) {
+    if (lacks_the_reform_gap && day > last_day_before_gap && day < first_day_after_gap) {
+      continue;
+    }
+    grid.day_numbers[static_cast<std::size_t>(grid.listed++)] = day;
+  }
+  return grid;
+}
+}  // namespace detail
+
+// The Gregorian grid of the reform month lacks the ten days 5 to 14 that the
+// reform removed.
+constexpr MonthGrids month_grids(int year, int month) noexcept {
+  const MonthStart start = month_start(year, month);
+  MonthGrids grids{
+      .julian = detail::grid_of_days(start.julian_weekday, julian_month_length(year, month), false),
+      .gregorian = std::nullopt,
+  };
+  if (has_gregorian_grid(start.day_count)) {
+    grids.gregorian = GregorianGrid{
+        .grid = detail::grid_of_days(start.gregorian_weekday, gregorian_month_length(year, month),
+                                     is_reform_month(year, month)),
+        .offset = calendar_offset(year, month),
+    };
+  }
+  return grids;
+}
 
 }  // namespace hmerologio::calendar

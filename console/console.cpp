@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "console/greek_lettering.h"
+#include "console/line_items.h"
+#include "console/tone_queue.h"
 
 namespace hmerologio::console {
 namespace {
@@ -18,8 +20,7 @@ constexpr CharCode erase_one_cell[] = {control::cursor_left, blank, control::cur
 constexpr int year_text_length = 4;
 constexpr int year_text_bias = 10000;
 
-bool is_enter(const Key& key) { return !key.extended && key.code == key_code::enter; }
-bool is_escape(const Key& key) { return !key.extended && key.code == key_code::escape; }
+bool is_escape(const Key& key) { return is_ordinary_key(key, key_code::escape); }
 bool erases_one(const Key& key) {
   return key.extended ? key.scan_code == left_arrow_scan_code : key.code == key_code::backspace;
 }
@@ -30,9 +31,7 @@ std::string number_text(long long value) {
   return text.append(std::to_string(std::llabs(value)));
 }
 
-std::span<const CharCode> codes_of(std::string_view text) {
-  return {reinterpret_cast<const CharCode*>(text.data()), text.size()};
-}
+}  // namespace
 
 KeyText key_text(const Key& key) {
   if (key.extended) {
@@ -40,8 +39,6 @@ KeyText key_text(const Key& key) {
   }
   return KeyText(1, static_cast<char>(key.code));
 }
-
-}  // namespace
 
 std::string year_text(int year) {
   const std::string text = number_text(static_cast<long long>(year) + year_text_bias);
@@ -131,22 +128,36 @@ std::string Console::input_line(std::string_view prompt, QuestionMark question_m
   return line;
 }
 
-KeyText Console::poll_key() {
-  const std::optional<Key> key = terminal_.take_key();
-  if (!key) {
-    return {};
-  }
-  end_if_break_requested();
-  return key_text(*key);
+float Console::input_number(std::string_view prompt, QuestionMark question_mark) {
+  return numeric_item(input_line(prompt, question_mark));
 }
 
-KeyText Console::wait_for_fresh_key() {
-  while (!poll_key().empty()) {
+std::string Console::input_text(std::string_view prompt, QuestionMark question_mark,
+                                std::string_view latin) {
+  return text_item(input_line(prompt, question_mark, latin));
+}
+
+KeyText Console::poll_key() {
+  const std::optional<Key> key = take_polled_key();
+  return key ? key_text(*key) : KeyText{};
+}
+
+// The key half of poll_key: a waiting key ends the program when the stop
+// request is set.
+std::optional<Key> Console::take_polled_key() {
+  const std::optional<Key> key = terminal_.take_key();
+  if (key) {
+    end_if_break_requested();
+  }
+  return key;
+}
+
+Key Console::wait_for_fresh_key() {
+  while (take_polled_key()) {
   }
   for (;;) {
-    KeyText key = poll_key();
-    if (!key.empty()) {
-      return key;
+    if (const std::optional<Key> key = take_polled_key()) {
+      return *key;
     }
     terminal_.present(screen_);
     terminal_.wait_for_key(BreakWakes::no);
@@ -182,9 +193,7 @@ void Console::write(std::span<const CharCode> request, std::span<const GreekForm
   }
 }
 
-void Console::write(std::string_view request) {
-  write(codes_of(request));
-}
+void Console::write(std::string_view request) { write(char_codes(request)); }
 
 void Console::write_own_text(std::string_view text, std::string_view latin) {
   if (lettering_ == Lettering::latin) {
@@ -198,7 +207,7 @@ void Console::write_own_text(std::string_view text, std::string_view latin) {
       std::fill_n(forms.begin() + static_cast<std::ptrdiff_t>(at), latin.size(), GreekForm::none);
     }
   }
-  write(codes_of(text), forms);
+  write(char_codes(text), forms);
 }
 
 void Console::end_if_break_requested() {

@@ -2,19 +2,23 @@
 // tones on the tone queue, and keyboard input from a terminal port.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
-#include "console/line_items.h"
 #include "console/screen.h"
 #include "console/terminal_port.h"
-#include "console/tone_queue.h"
 
 namespace hmerologio::console {
+
+class ToneQueue;
 
 // The result of `poll_key`: empty when no key waits, one character for an
 // ordinary key, two (code 0, then the scan code) for an extended key.
 using KeyText = std::string;
+// A key in that form, as poll_key gives it.
+KeyText key_text(const Key& key);
 
 // A year as four digits with leading zeros: 1 gives "0001", 2599 gives "2599".
 std::string year_text(int year);
@@ -53,23 +57,20 @@ class Console {
   // Reads one edited line after the prompt, ended with ENTER, and returns it.
   std::string input_line(std::string_view prompt, QuestionMark question_mark,
                          std::string_view latin = {});
-  float input_number(std::string_view prompt, QuestionMark question_mark) {
-    return numeric_item(input_line(prompt, question_mark));
-  }
+  // The line's numeric item and its text item (console/line_items.h).
+  float input_number(std::string_view prompt, QuestionMark question_mark);
   std::string input_text(std::string_view prompt, QuestionMark question_mark,
-                         std::string_view latin = {}) {
-    return text_item(input_line(prompt, question_mark, latin));
-  }
+                         std::string_view latin = {});
 
   // Never waits: the empty text when no key waits.
   KeyText poll_key();
   // A single-key wait: drops every key already pending, then waits for the next
-  // one. Blocks instead of polling; the keys it returns are those of poll_key.
-  KeyText wait_for_fresh_key();
-
-  const Screen& screen() const { return screen_; }
+  // one and returns it. Blocks instead of polling; it takes the keys as
+  // poll_key does, the break key included.
+  Key wait_for_fresh_key();
 
  private:
+  std::optional<Key> take_polled_key();
   Key wait_for_line_key();
   void erase_last(std::string& line);
   void write(std::span<const CharCode> request, std::span<const GreekForm> forms = {});

@@ -15,9 +15,7 @@ void Screen::write(std::span<const CharCode> request, std::span<const GreekForm>
   }
 }
 
-void Screen::write(std::string_view request) {
-  write(std::span(reinterpret_cast<const CharCode*>(request.data()), request.size()));
-}
+void Screen::write(std::string_view request) { write(char_codes(request)); }
 
 void Screen::clear() {
   for (auto& row : cells_) {

@@ -53,6 +53,11 @@ inline constexpr CharCode cursor_up = 30;
 inline constexpr CharCode cursor_down = 31;
 }  // namespace control
 
+// A text's characters as the codes the screen holds, byte for byte.
+inline std::span<const CharCode> char_codes(std::string_view text) {
+  return {reinterpret_cast<const CharCode*>(text.data()), text.size()};
+}
+
 struct Position {
   int row;     // 1..25
   int column;  // 1..80

@@ -29,6 +29,13 @@ struct Key {
   friend bool operator==(const Key&, const Key&) = default;
 };
 
+// Whether the key is the ordinary key of this code; an extended key never is,
+// whatever its scan code.
+constexpr bool is_ordinary_key(const Key& key, CharCode code) {
+  return !key.extended && key.code == code;
+}
+constexpr bool is_enter(const Key& key) { return is_ordinary_key(key, key_code::enter); }
+
 // Whether a wait for a key also ends when the break key is pressed.
 enum class BreakWakes { yes, no };
 

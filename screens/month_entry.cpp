@@ -77,7 +77,6 @@ void reject(console::Console& console, std::string_view message) {
 void enter_month_and_year(console::Console& console, Selection& selection) {
   for (;;) {
     clear_prompt_area(console);
-    selection.day_of_month = 1;
     std::optional<std::string_view> message = read_value(console, month_rule, selection.month);
     if (!message) {
       message = read_value(console, year_rule, selection.year);

@@ -41,32 +41,34 @@ void print_heading(console::Console& console, int year, int month, std::string_v
   console.print_newline();
 }
 
-void print_julian_block(console::Console& console, int year, int month, int first_weekday) {
+void print_julian_block(console::Console& console, int year, int month,
+                        const calendar::MonthGrid& grid) {
   print_heading(console, year, month, julian_title);
-  print_day_grid(console, first_weekday, calendar::julian_grid_days(year, month));
+  print_day_grid(console, grid);
   console.print_newline();
   console.print_text(separator_line);
   console.print_newline();
 }
 
-void print_gregorian_block(console::Console& console, int year, int month, int first_weekday) {
+void print_gregorian_block(console::Console& console, int year, int month,
+                           const calendar::GregorianGrid& gregorian) {
   print_heading(console, year, month, gregorian_title);
-  print_day_grid(console, first_weekday, calendar::gregorian_grid_days(year, month));
+  print_day_grid(console, gregorian.grid);
   // The cursor stands after the last day cell, so the wrap-before rule puts
   // the line on the next row.
   console.print_text(separator_line);
   console.print_newline();
   console.locate(offset_row, 1);
   console.print_text(offset_caption);
-  console.print_number_2(calendar::calendar_offset(year, month));
+  console.print_number_2(gregorian.offset);
   console.print_newline();
 }
 
 }  // namespace
 
-void print_day_grid(console::Console& console, int first_weekday, std::span<const int> days) {
-  int column = cell_column_of(first_weekday);
-  for (int day : days) {
+void print_day_grid(console::Console& console, const calendar::MonthGrid& grid) {
+  int column = cell_column_of(grid.first_weekday);
+  for (int day : grid.days()) {
     // A column left of the cursor makes print_tab start the next row.
     console.print_tab(column);
     console.print_number_2(day);
@@ -78,14 +80,14 @@ void show_month_view(console::Console& console, const Selection& selection) {
   const int year = static_cast<int>(selection.year);
   const int month = static_cast<int>(selection.month);
   console.clear_screen();
-  const calendar::MonthStart start = calendar::month_start(year, month, selection.day_of_month);
-  print_julian_block(console, year, month, start.julian_weekday);
+  const calendar::MonthGrids grids = calendar::month_grids(year, month);
+  print_julian_block(console, year, month, grids.julian);
   console.locate(gregorian_heading_row, 1);
-  if (!calendar::has_gregorian_grid(start.day_count)) {
+  if (!grids.gregorian) {
     console.print_text(pre_reform_message);
     return;
   }
-  print_gregorian_block(console, year, month, start.gregorian_weekday);
+  print_gregorian_block(console, year, month, *grids.gregorian);
 }
 
 }  // namespace hmerologio::screens

@@ -3,8 +3,7 @@
 // the two.
 #pragma once
 
-#include <span>
-
+#include "calendar/calendar.h"
 #include "console/console.h"
 #include "screens/selection.h"
 
@@ -15,10 +14,10 @@ namespace hmerologio::screens {
 // column 47 right after the line saying that the reform had not yet happened.
 void show_month_view(console::Console& console, const Selection& selection);
 
-// Writes the days into the cells of the weekday heading, the first one under
-// its weekday (1 = Sunday .. 7 = Saturday), the others in the cells after it,
-// one week per row. Starts at column 1 of the grid's first row and ends right
-// after the last day's cell.
-void print_day_grid(console::Console& console, int first_weekday, std::span<const int> days);
+// Writes the grid's days into the cells of the weekday heading, the first one
+// under its weekday (1 = Sunday .. 7 = Saturday), the others in the cells after
+// it, one week per row. Starts at column 1 of the grid's first row and ends
+// right after the last day's cell.
+void print_day_grid(console::Console& console, const calendar::MonthGrid& grid);
 
 }  // namespace hmerologio::screens

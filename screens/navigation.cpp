@@ -21,8 +21,8 @@ constexpr std::string_view range_end_message = "Oi dynatOthtes toy progrAmmatos 
 constexpr std::string_view restart_prompt =
     "PAthse ENTER gia trEjimo toy progrAmmatos apO thn arxH";
 
-constexpr std::string_view next_month_key = "+";
-constexpr std::string_view previous_month_key = "-";
+constexpr console::CharCode next_month_key = '+';
+constexpr console::CharCode previous_month_key = '-';
 
 constexpr int first_prompt_row = 21;
 constexpr int range_end_message_row = 22;
@@ -88,13 +88,13 @@ NavigationOutcome show_range_end(console::Console& console) {
 NavigationOutcome show_navigation_prompt(console::Console& console, Selection& selection) {
   print_prompt(console);
   for (;;) {
-    const console::KeyText key = console.wait_for_fresh_key();
-    if (key == next_month_key || key == previous_month_key) {
-      const bool inside =
-          key == next_month_key ? step_to_next_month(selection) : step_to_previous_month(selection);
+    const console::Key key = console.wait_for_fresh_key();
+    const bool next = console::is_ordinary_key(key, next_month_key);
+    if (next || console::is_ordinary_key(key, previous_month_key)) {
+      const bool inside = next ? step_to_next_month(selection) : step_to_previous_month(selection);
       return inside ? NavigationOutcome::redraw_month : show_range_end(console);
     }
-    if (static_cast<console::CharCode>(key.front()) == console::key_code::enter) {
+    if (console::is_enter(key)) {
       return NavigationOutcome::restart_entry;
     }
     console.beep();

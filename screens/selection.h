@@ -1,6 +1,7 @@
 // The only state that travels between the screens: which month the user asked
 // for. The entry prompts write it, navigation moves it by one month, the month
-// view reads it.
+// view reads it. Every view is of the 1st of the month, which the calendar
+// model takes as given, so no day of month travels with it.
 #pragma once
 
 namespace hmerologio::screens {
@@ -11,8 +12,6 @@ struct Selection {
   // view is reached they are whole: the month in 1..12, the year in 1..2599.
   float month = 1;
   float year = 1;
-  // Set to 1 each time the entry prompts run; every view is of the 1st.
-  int day_of_month = 1;
 };
 
 }  // namespace hmerologio::screens

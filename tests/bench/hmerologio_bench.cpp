@@ -47,7 +47,7 @@ void month_view_per_drawing(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     const screens::Selection selection{static_cast<float>(month_of_call(i)),
-                                       static_cast<float>(year_of_call(i)), 1};
+                                       static_cast<float>(year_of_call(i))};
     screens::show_month_view(fx.console, selection);
     benchmark::DoNotOptimize(fx.screen.cell(1, 1));
     ++i;

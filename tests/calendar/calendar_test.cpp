@@ -1,3 +1,4 @@
+#include <array>
 #include <chrono>
 #include <vector>
 
@@ -13,7 +14,10 @@ namespace {
 static_assert(month_start(1, 1).day_count == 0);
 static_assert(month_start(1, 1).julian_weekday == saturday);
 static_assert(month_start(2599, 12).day_count == 949253);
-static_assert(gregorian_grid_limit == 577727);
+// The reform's day counts, derived from its dates, are those the model is built on.
+static_assert(first_reformed_day == 577737 && last_day_before_reform == 577746);
+static_assert(skipped_leap_days ==
+              std::array{620618, 657143, 693668, 766718, 803243, 839768, 912818});
 static_assert(month_names[10] == "OKTVBRIOS   ");
 
 namespace oracle = hmerologio::testing::oracle;
@@ -116,15 +120,60 @@ TEST(MonthStart, GregorianFirstOfEveryMonthFromNovember1582AgreesWithChrono) {
   });
 }
 
-TEST(MonthStart, ReformMonthKeepsItsJulianFirstAndItsFifteenthIsAFriday) {
+// The day count of a date read in either calendar, as the model reckons it.
+int model_day_count(int year, int month, int day, bool gregorian) {
+  const int count = julian_day_count(year, month, day);
+  return gregorian ? count - offset_at_date(count) : count;
+}
+
+struct HistoricalDate {
+  const char* name;
+  int year, month, day;
+  bool gregorian;
+  int weekday;
+};
+
+// Weekdays known from history, which the model and the oracles must both give.
+TEST(MonthStart, ModelAndOraclesAgreeWithHistory) {
+  const HistoricalDate dates[] = {
+      {"Julian Saturday 1 January 0001", 1, 1, 1, false, 7},
+      {"Julian Thursday 4 October 1582", 1582, 10, 4, false, 5},
+      {"Gregorian Friday 15 October 1582, the next day", 1582, 10, 15, true, 6},
+      {"Gregorian Monday 1 November 1582", 1582, 11, 1, true, 2},
+      {"Gregorian Saturday 1 January 2000", 2000, 1, 1, true, 7},
+      {"Gregorian Friday 1 March 2024", 2024, 3, 1, true, 6},
+  };
+  for (const HistoricalDate& d : dates) {
+    SCOPED_TRACE(d.name);
+    const int count = model_day_count(d.year, d.month, d.day, d.gregorian);
+    const long jdn = d.gregorian ? oracle::julian_day_number_of_gregorian(d.year, d.month, d.day)
+                                 : julian_day_number_of_julian(d.year, d.month, d.day);
+    EXPECT_EQ(weekday_from_count(count), d.weekday);
+    EXPECT_EQ(weekday_of_julian_day_number(jdn), d.weekday);
+    EXPECT_EQ(count, jdn - jdn_of_day_count_zero);
+  }
+  EXPECT_EQ(model_day_count(1582, 10, 4, false) + 1, model_day_count(1582, 10, 15, true));
+  EXPECT_EQ(model_day_count(1582, 10, 15, true), first_reformed_day);
   const MonthStart october = month_start(reform_year, reform_month);
-  EXPECT_EQ(october.gregorian_weekday, october.julian_weekday);
-  // Julian Thursday 4 October 1582 was followed by Gregorian Friday 15 October.
-  EXPECT_EQ(weekday_from_count(julian_day_count(1582, 10, 4)), 5);
-  EXPECT_EQ(std::chrono::weekday{oracle::gregorian_date(1582, 10, 15)}, std::chrono::Friday);
-  EXPECT_EQ(oracle::julian_day_number_of_gregorian(1582, 10, 15) - jdn_of_day_count_zero,
-            first_reformed_day);
-  EXPECT_EQ(julian_day_count(1582, 10, 5), first_reformed_day);
+  EXPECT_EQ(october.gregorian_weekday, october.julian_weekday) << "its 1st is a Julian date";
+}
+
+// Read with any day, the offset thresholds hold for every Gregorian date, not
+// only for the 1st of a month.
+TEST(OffsetAtDate, EveryGregorianDateFrom15October1582CountsToItsDay) {
+  namespace chrono = std::chrono;
+  const chrono::sys_days first = oracle::gregorian_date(reform_year, reform_month, 15);
+  const chrono::sys_days last = oracle::gregorian_date(last_year, 12, 31);
+  for (chrono::sys_days day = first; day <= last; day += chrono::days{1}) {
+    const chrono::year_month_day date{day};
+    const int year = static_cast<int>(date.year());
+    const int month = static_cast<int>(static_cast<unsigned>(date.month()));
+    const int day_of_month = static_cast<int>(static_cast<unsigned>(date.day()));
+    ASSERT_EQ(model_day_count(year, month, day_of_month, true),
+              oracle::julian_day_number_of_gregorian(year, month, day_of_month) -
+                  jdn_of_day_count_zero)
+        << day_of_month << "/" << month << "/" << year;
+  }
 }
 
 TEST(MonthLength, EveryMonthAgreesWithTheOracles) {
@@ -159,16 +208,59 @@ TEST(GregorianGrid, StartsWithTheReformMonth) {
   });
 }
 
-TEST(GridDays, ReformMonthSkipsTheTenRemovedDays) {
-  std::vector<int> expected = {1, 2, 3, 4};
-  for (int day = 15; day <= 31; ++day) {
-    expected.push_back(day);
+std::vector<int> days_from_to(int first, int last) {
+  std::vector<int> days;
+  for (int day = first; day <= last; ++day) {
+    days.push_back(day);
   }
-  EXPECT_EQ(gregorian_grid_days(1582, 10), expected);
-  EXPECT_EQ(julian_grid_days(1582, 10).size(), 31U);
-  EXPECT_EQ(gregorian_grid_days(1582, 11).size(), 30U);
-  EXPECT_THAT(gregorian_grid_days(1700, 2), ::testing::ElementsAreArray(julian_grid_days(1699, 2)));
-  EXPECT_EQ(julian_grid_days(1700, 2).back(), 29);
+  return days;
+}
+
+std::vector<int> listed(const MonthGrid& grid) {
+  return {grid.days().begin(), grid.days().end()};
+}
+
+struct GridsCase {
+  int year, month;
+  int julian_weekday, julian_length;
+  bool gregorian;
+  int gregorian_weekday, gregorian_length, offset;
+};
+
+TEST(MonthGrids, GiveBothGridsWithTheirFirstWeekdaysAndTheOffset) {
+  const GridsCase cases[] = {
+      {1, 1, 7, 31, false, 0, 0, 0},
+      {1582, 9, 7, 30, false, 0, 0, 0},
+      {1582, 11, 5, 30, true, 2, 30, 10},
+      {1700, 2, 5, 29, true, 2, 28, 10},
+      {1700, 3, 6, 31, true, 2, 31, 11},
+      {2000, 2, 2, 29, true, 3, 29, 13},
+      {2599, 12, 4, 31, true, 1, 31, 17},
+  };
+  for (const GridsCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.month << "/" << c.year);
+    const MonthGrids grids = month_grids(c.year, c.month);
+    EXPECT_EQ(grids.julian.first_weekday, c.julian_weekday);
+    EXPECT_EQ(listed(grids.julian), days_from_to(1, c.julian_length));
+    ASSERT_EQ(grids.gregorian.has_value(), c.gregorian);
+    if (c.gregorian) {
+      EXPECT_EQ(grids.gregorian->grid.first_weekday, c.gregorian_weekday);
+      EXPECT_EQ(listed(grids.gregorian->grid), days_from_to(1, c.gregorian_length));
+      EXPECT_EQ(grids.gregorian->offset, c.offset);
+    }
+  }
+}
+
+TEST(MonthGrids, ReformMonthSkipsTheTenRemovedDaysInItsGregorianGridOnly) {
+  constexpr MonthGrids october = month_grids(reform_year, reform_month);
+  EXPECT_EQ(october.julian.first_weekday, 2);
+  EXPECT_EQ(listed(october.julian), days_from_to(1, 31));
+  static_assert(october.gregorian.has_value());
+  EXPECT_EQ(october.gregorian->grid.first_weekday, 2);
+  EXPECT_EQ(listed(october.gregorian->grid),
+            (std::vector<int>{1, 2, 3, 4, 15, 16, 17, 18, 19, 20, 21,
+                              22, 23, 24, 25, 26, 27, 28, 29, 30, 31}));
+  EXPECT_EQ(october.gregorian->offset, 10);
 }
 
 TEST(CalendarOffset, EqualsTheShiftOfTheDayCountFromNovember1582) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/line_items.h"
 #include "tests/support/console_fakes.h"
 
 namespace hmerologio::console {
@@ -165,7 +166,7 @@ TEST_F(LineEntry, PollKeyNeverWaits) {
 TEST_F(LineEntry, AFreshKeyWaitDropsWhatWasTypedAhead) {
   terminal.type_ahead(testing::keys("++-"));
   terminal.add_keys("x");
-  EXPECT_EQ(console.wait_for_fresh_key(), "x");
+  EXPECT_EQ(console.wait_for_fresh_key(), (Key{'x', 0, false}));
   EXPECT_EQ(terminal.waits(), 1);
 }
 

@@ -119,6 +119,7 @@ TEST(TextItem, EndsBeforeTheFirstCommaOrBetweenQuotes) {
       {"  hello", "hello"},
       {"\t\nhi there ", "hi there "},
       {"a,b", "a"},
+      {"1582, 10, 4", "1582"},
       {",b", ""},
       {"\"quoted, with comma\" after", "quoted, with comma"},
       {"  \"open to the end", "open to the end"},

@@ -45,6 +45,8 @@ TEST_F(ScreenOutput, PrintTextFollowsTheWrapBeforeRule) {
       {"one character fits into column 80", {3, 80}, 1, {3, 80}, {4, 1}},
       {"two characters at column 80 start on the next row", {3, 80}, 2, {4, 1}, {4, 3}},
       {"78 characters at column 47 start on the next row", {2, 47}, 78, {3, 1}, {3, 79}},
+      {"80 characters at column 2 start on the next row and fill it", {2, 2}, 80, {3, 1}, {4, 1}},
+      {"80 characters at column 80 start on the next row", {6, 80}, 80, {7, 1}, {8, 1}},
       {"a text longer than 80 is never moved", {2, 47}, 81, {2, 47}, {3, 48}},
       {"an empty text moves nothing", {7, 12}, 0, {7, 12}, {7, 12}},
   };
@@ -76,6 +78,9 @@ struct TabCase {
   Pos cursor;
 };
 
+// Rows 5 and 6 start full of 'o'; the cursor stands on row 5 after '#'s up to
+// the column before from_column. The blanks print_tab writes show as the gap
+// between the text before them and the 'o's they overwrite.
 TEST_F(ScreenOutput, PrintTabWritesBlanksToTheDesignatedColumn) {
   const TabCase cases[] = {
       {49, 29, {6, 29}},  // left of the cursor: a new row first
@@ -84,14 +89,24 @@ TEST_F(ScreenOutput, PrintTabWritesBlanksToTheDesignatedColumn) {
       {1, 81, {5, 1}},    {1, 100, {5, 20}},  {1, 256, {5, 16}},
       {10, 80, {5, 80}},
   };
+  const auto row_of = [](int hashes, int blanks) {
+    return letters(hashes, '#') + letters(blanks, ' ') +
+           letters(screen_columns - hashes - blanks, 'o');
+  };
   for (const TabCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "print_tab(" << c.n << ") from column " << c.from_column);
-    console.clear_screen();
+    for (int row : {5, 6}) {
+      console.locate(row, 1);
+      console.print_text(letters(screen_columns, 'o'));
+    }
     console.locate(5, 1);
     console.print_text(letters(c.from_column - 1, '#'));
     console.print_tab(c.n);
     EXPECT_EQ(screen.cursor(), c.cursor);
-    EXPECT_EQ(screen.cell(c.cursor.row, 1), c.cursor.row == 5 ? screen.cell(5, 1) : blank);
+    const bool new_row = c.cursor.row == 6;
+    const int blanks_on_row_5 = new_row ? 0 : c.cursor.column - c.from_column;
+    EXPECT_EQ(screen.row_text(5), row_of(c.from_column - 1, blanks_on_row_5));
+    EXPECT_EQ(screen.row_text(6), row_of(0, new_row ? c.cursor.column - 1 : 0));
   }
 }
 
@@ -103,8 +118,9 @@ TEST_F(ScreenOutput, PrintTabOverwritesWithBlanks) {
 }
 
 TEST_F(ScreenOutput, NumbersAndYears) {
-  const std::pair<int, std::string> numbers[] = {{7, " 7"}, {10, "10"}, {31, "31"}, {0, " 0"},
-                                                 {100, "%100 "}};
+  const std::pair<int, std::string> numbers[] = {
+      {7, " 7"},       {10, "10"},    {31, "31"},   {0, " 0"}, {99, "99"},
+      {100, "%100 "},  {-1, "%-1 "},  {-10, "%-10 "}};
   for (const auto& [value, text] : numbers) {
     console.clear_screen();
     console.print_number_2(value);

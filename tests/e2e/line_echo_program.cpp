@@ -38,7 +38,7 @@ std::string codes_of(std::string_view text) {
   console.print_text("keys");
   console.print_newline();
   for (int count = 1;; ++count) {
-    const std::string key = console.wait_for_fresh_key();
+    const std::string key = hmerologio::console::key_text(console.wait_for_fresh_key());
     console.print_text(std::to_string(count) + ":" + codes_of(key));
     console.print_newline();
   }

@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/line_items.h"
+#include "console/tone_queue.h"
 
 namespace {
 
@@ -323,9 +325,9 @@ class Session {
 
   void check_wait_for_fresh_key() {
     const int batches_before = keyboard_.batches();
-    const KeyText key = console_.wait_for_fresh_key();
+    const Key key = console_.wait_for_fresh_key();
     const std::vector<Event> taken = keyboard_.take_log();
-    require(!taken.empty() && key == text_of(taken.back().key), "the key returned is the last one taken");
+    require(!taken.empty() && key == taken.back().key, "the key returned is the last one taken");
     require(taken.back().batch > batches_before, "a single-key wait counts only a key pressed after it began");
     require(keyboard_.all_waiting_from_last_batch(), "the keys waiting before the wait are dropped");
   }

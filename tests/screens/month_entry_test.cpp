@@ -143,14 +143,13 @@ TEST(MonthEntry, AcceptsWholeValuesInRange) {
   for (const AcceptedCase& c : cases) {
     SCOPED_TRACE("typed \"" + std::string(c.typed) + "\"");
     ScreensFixture fx;
-    Selection selection{.month = 5, .year = 5, .day_of_month = 9};
+    Selection selection{.month = 5, .year = 5};
     fx.then_type(c.typed);
 
     enter_after_history(fx, selection);
 
     EXPECT_EQ(selection.month, c.month);
     EXPECT_EQ(selection.year, c.year);
-    EXPECT_EQ(selection.day_of_month, 1);
     EXPECT_EQ(fx.tones_sounded(), 0);
     EXPECT_EQ(fx.row(20), "                                                          30 31");
     EXPECT_EQ(fx.screen.cursor(), (console::Position{23, 1}));

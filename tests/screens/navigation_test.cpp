@@ -93,7 +93,7 @@ TEST(Navigation, OtherKeysOnlyBeepAndTheNextPlusIsActedOn) {
 TEST(Navigation, KeysTypedBeforeThePromptIsCompleteAreDropped) {
   ScreensFixture fx;
   Selection selection{3, 1924};
-  fx.script.type_ahead(keys("+x\r"));
+  fx.terminal.type_ahead(keys("+x\r"));
   fx.then_type("-");
 
   EXPECT_EQ(navigate(fx, selection), NavigationOutcome::redraw_month);

@@ -42,7 +42,7 @@ TO ELLHNIKo ALFaBHTO
                         PatHste <ENTER> gia synExish
 )"));
   EXPECT_EQ(fx.screen.cursor(), (console::Position{19, 54}));
-  EXPECT_TRUE(fx.script.presented_cursor_visible());
+  EXPECT_TRUE(fx.terminal.presented_cursor_visible());
 }
 
 TEST(TitleScreen, AnyLineEndedWithEnterContinuesAndIsDropped) {

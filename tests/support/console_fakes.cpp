@@ -1,20 +1,30 @@
 #include "tests/support/console_fakes.h"
 
+#include "console/glyphs.h"
+
 namespace hmerologio::testing {
+namespace {
+
+// Any key will do: the break that comes before it drops it.
+constexpr Key key_after_the_last_break{' ', 0, false};
+
+}  // namespace
 
 std::vector<ScriptEvent> keys(std::string_view text) {
   std::vector<ScriptEvent> events;
   for (char c : text) {
-    events.push_back({ScriptEvent::Kind::key, Key{static_cast<CharCode>(c), 0, false}});
+    events.push_back({ScriptEvent::Kind::key, Key{static_cast<CharCode>(c), 0, false}, {}});
   }
   return events;
 }
 
 ScriptEvent extended_key(CharCode scan_code) {
-  return {ScriptEvent::Kind::key, Key{0, scan_code, true}};
+  return {ScriptEvent::Kind::key, Key{0, scan_code, true}, {}};
 }
 
-ScriptEvent break_key() { return {ScriptEvent::Kind::break_key, Key{}}; }
+ScriptEvent break_key() { return {ScriptEvent::Kind::break_key, Key{}, {}}; }
+
+ScriptEvent resize_to(WindowSize size) { return {ScriptEvent::Kind::resize, Key{}, size}; }
 
 void ScriptedTerminal::type_ahead(const std::vector<ScriptEvent>& events) {
   pending_.insert(pending_.end(), events.begin(), events.end());
@@ -25,13 +35,16 @@ void ScriptedTerminal::add_batch(std::vector<ScriptEvent> batch) {
 }
 
 void ScriptedTerminal::present(const console::Screen& screen) {
-  ++presents_;
-  presented_text_ = screen.text();
+  shown_.push_back(screen.text());
+  shown_on_utf8_.push_back(utf8_screen_text(screen));
   presented_cursor_visible_ = screen.cursor_visible();
+  if (check_present_) {
+    check_present_(screen);
+  }
 }
 
 std::optional<Key> ScriptedTerminal::take_key() {
-  apply_breaks_at_front();
+  apply_events_at_front();
   if (pending_.empty()) {
     return std::nullopt;
   }
@@ -43,12 +56,13 @@ std::optional<Key> ScriptedTerminal::take_key() {
 void ScriptedTerminal::wait_for_key(console::BreakWakes wakes) {
   ++waits_;
   for (;;) {
-    apply_breaks_at_front();
+    apply_events_at_front();
     if (!pending_.empty() || (wakes == console::BreakWakes::yes && break_requested_)) {
       return;
     }
     if (later_batches_.empty()) {
-      throw ScriptEnded{};
+      end_script(wakes);
+      return;
     }
     const std::vector<ScriptEvent> batch = std::move(later_batches_.front());
     later_batches_.pop_front();
@@ -61,11 +75,40 @@ void ScriptedTerminal::clear_break_and_drop_keys() {
   pending_.clear();
 }
 
-void ScriptedTerminal::apply_breaks_at_front() {
-  while (!pending_.empty() && pending_.front().kind == ScriptEvent::Kind::break_key) {
-    break_requested_ = true;
+void ScriptedTerminal::apply_events_at_front() {
+  while (!pending_.empty() && pending_.front().kind != ScriptEvent::Kind::key) {
+    if (pending_.front().kind == ScriptEvent::Kind::break_key) {
+      press_break();
+    } else {
+      window_ = pending_.front().size;
+    }
     pending_.pop_front();
   }
+}
+
+void ScriptedTerminal::end_script(console::BreakWakes wakes) {
+  // A program still waiting after the final break has not ended as it should.
+  if (at_the_end_ == AtTheEnd::throw_script_ended || script_ran_out_) {
+    throw ScriptEnded{};
+  }
+  script_ran_out_ = true;
+  press_break();
+  if (wakes == console::BreakWakes::no) {
+    pending_.push_back({ScriptEvent::Kind::key, key_after_the_last_break, {}});
+  }
+}
+
+std::string utf8_screen_text(const console::Screen& screen) {
+  std::string text;
+  for (int row = 1; row <= console::screen_rows; ++row) {
+    std::u32string glyphs;
+    for (int column = 1; column <= console::screen_columns; ++column) {
+      glyphs += console::shown_glyph(screen, row, column, true);
+    }
+    glyphs.erase(glyphs.find_last_not_of(U' ') + 1);
+    text += console::utf8_text(glyphs) + '\n';
+  }
+  return text;
 }
 
 }  // namespace hmerologio::testing

@@ -1,45 +1,83 @@
-// Test doubles for the console: a terminal that replays a script of keys and
-// break events, and a tone player that counts the tones it is asked to sound.
+// Test doubles for the console: a terminal that replays a script of keys,
+// break presses and resizes and keeps every screen it is shown, and a tone
+// player that counts the tones it is asked to sound.
 #pragma once
 
 #include <atomic>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console.h"
+#include "console/tone_queue.h"
 
 namespace hmerologio::testing {
 
 using console::CharCode;
 using console::Key;
 
+// A terminal window's size in rows and columns.
+struct WindowSize {
+  int rows = console::screen_rows;
+  int columns = console::screen_columns;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
 struct ScriptEvent {
-  enum class Kind { key, break_key } kind = Kind::key;
+  enum class Kind { key, break_key, resize } kind = Kind::key;
   Key key{};
+  WindowSize size{};  // for a resize
 };
 
 // Ordinary keys, one per character of the text ("\r" is ENTER).
 std::vector<ScriptEvent> keys(std::string_view text);
 ScriptEvent extended_key(CharCode scan_code);
 ScriptEvent break_key();
+ScriptEvent resize_to(WindowSize size);
 
 // The script is a list of batches of events. Keys typed ahead are waiting
 // from the start; each batch arrives while the program waits for a key, one
-// batch per wait. A break event sets the stop request when the keyboard
-// reaches it, that is, before the key that follows it is taken.
+// batch per wait. A break or resize event happens when the keyboard reaches
+// it, that is, before the key that follows it is taken; neither is a key.
+//
+// A resize changes the window's size only: the terminal backend draws the last
+// screen presented again, or the size notice, by itself, and the console never
+// hears of it. Between keys, in any order, it must change nothing the program does.
 class ScriptedTerminal final : public console::TerminalPort {
  public:
-  // Thrown by a wait when the script has nothing left to deliver.
+  // Thrown by a wait when the script has nothing left to deliver; with
+  // AtTheEnd::press_break, by a wait after the final break.
   struct ScriptEnded {};
+  // What a wait does once the script has nothing left for it.
+  enum class AtTheEnd {
+    throw_script_ended,
+    // The user presses the break key, and at a single-key wait, which the break
+    // alone does not end, one more key that the break drops: the program ends
+    // as the break key ends it.
+    press_break,
+  };
+
+  explicit ScriptedTerminal(AtTheEnd at_the_end = AtTheEnd::throw_script_ended)
+      : at_the_end_(at_the_end) {}
 
   void type_ahead(const std::vector<ScriptEvent>& events);
   void add_batch(std::vector<ScriptEvent> batch);
   void add_keys(std::string_view text) { add_batch(keys(text)); }
   // The break key pressed right now, between two keyboard reads.
-  void press_break() { break_requested_ = true; }
+  void press_break() {
+    break_requested_ = true;
+    ++breaks_pressed_;
+  }
   bool keys_waiting() const { return !pending_.empty() || !later_batches_.empty(); }
+
+  // Runs the check on every screen presented, once it is kept (presented_text()
+  // is its text).
+  void check_each_present(std::function<void(const console::Screen&)> check) {
+    check_present_ = std::move(check);
+  }
 
   void present(const console::Screen& screen) override;
   std::optional<Key> take_key() override;
@@ -47,23 +85,41 @@ class ScriptedTerminal final : public console::TerminalPort {
   bool break_requested() const override { return break_requested_; }
   void clear_break_and_drop_keys() override;
 
-  int presents() const { return presents_; }
   int waits() const { return waits_; }
+  // Screen::text() of every screen presented, in order: one per wait.
+  const std::vector<std::string>& shown() const { return shown_; }
   // The screen as the last `present` showed it.
-  const std::string& presented_text() const { return presented_text_; }
+  const std::string& presented_text() const { return shown_.back(); }
+  // The same screens as a UTF-8 terminal shows them (see utf8_screen_text()).
+  const std::vector<std::string>& shown_on_utf8() const { return shown_on_utf8_; }
   bool presented_cursor_visible() const { return presented_cursor_visible_; }
+  // Break presses the keyboard has reached so far, the one at the end included.
+  int breaks_pressed() const { return breaks_pressed_; }
+
+  // The window's size after the resizes the keyboard has reached.
+  WindowSize window() const { return window_; }
 
  private:
-  void apply_breaks_at_front();
+  void apply_events_at_front();
+  void end_script(console::BreakWakes wakes);
 
+  AtTheEnd at_the_end_;
   std::deque<ScriptEvent> pending_;
   std::deque<std::vector<ScriptEvent>> later_batches_;
   bool break_requested_ = false;
-  int presents_ = 0;
+  bool script_ran_out_ = false;  // with AtTheEnd::press_break
+  int breaks_pressed_ = 0;
   int waits_ = 0;
-  std::string presented_text_;
+  std::function<void(const console::Screen&)> check_present_;
+  std::vector<std::string> shown_;
+  std::vector<std::string> shown_on_utf8_;
   bool presented_cursor_visible_ = false;
+  WindowSize window_{};
 };
+
+// The 25 rows as a UTF-8 terminal shows them, trailing blanks removed, each
+// followed by a newline: letters with a Greek form in Greek script.
+std::string utf8_screen_text(const console::Screen& screen);
 
 // Sounds nothing; counts the tones and returns at once.
 class CountingTonePlayer final : public console::TonePlayer {
