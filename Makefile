@@ -6,8 +6,14 @@ CMAKE_FLAGS    ?=
 FUZZ_DIR       ?= build-fuzz
 FUZZ_FLAGS     ?= -max_total_time=60
 BENCH_DIR      ?= build-bench
+FUZZ_TARGETS   ?= line_entry_fuzz line_items_fuzz
+PREFIX         ?= /usr/local
+DESTDIR        ?=
 
-.PHONY: run test build deps sanitize-test fuzz bench clean
+# The sub-makes that cmake --build runs print no "Entering directory" lines.
+MAKEFLAGS      += --no-print-directory
+
+.PHONY: run test build deps install uninstall package sanitize-test fuzz bench clean
 
 deps:
 	@tools/ensure-packages
@@ -29,6 +35,18 @@ run-greek: build
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The program, its manual page and its documents under PREFIX (below DESTDIR
+# when that is set); `make uninstall` removes what the last install put there.
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" tools/uninstall $(BUILD_DIR)/install_manifest.txt
+
+# The Debian package $(BUILD_DIR)/hmerologio_<version>_<arch>.deb, installing under /usr.
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
+
 sanitize-test: deps
 	@cmake -S . -B $(SANITIZE_DIR) -DHMEROLOGIO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
@@ -37,8 +55,8 @@ sanitize-test: deps
 # Fuzzing with libFuzzer (clang): every fuzz target for FUZZ_FLAGS, a minute each by default.
 fuzz: deps
 	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DHMEROLOGIO_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target line_entry_fuzz line_items_fuzz
-	@tests/fuzz/run-fuzzers $(FUZZ_DIR) $(FUZZ_FLAGS)
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@tests/fuzz/run-fuzzers $(FUZZ_DIR) $(FUZZ_TARGETS) $(FUZZ_FLAGS)
 
 # Benchmarks (not a test): the calendar, the month view, the program on a terminal.
 bench: deps
