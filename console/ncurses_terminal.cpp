@@ -33,6 +33,8 @@
 #include <thread>
 
 #include "console/glyphs.h"
+#include "console/screen.h"
+#include "console/tone_queue.h"
 
 namespace hmerologio::console {
 namespace {
@@ -237,17 +239,31 @@ std::optional<Key> key_of_typed_character(char32_t character) {
 
 // ---------------------------------------------------------------------------
 
-class NcursesTerminal::Session {
- public:
-  Session();
-  ~Session();
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+namespace {
 
-  void present(const Screen& screen);
-  std::optional<Key> take_key();
-  void wait_for_key(BreakWakes wakes);
-  void drop_keys();
+// The terminal for the whole run: taken over when constructed and given back,
+// exactly as it was found, when destroyed, on every way out. The break key and
+// the terminal's signals are watched from construction on.
+class NcursesTerminal final : public TerminalPort {
+ public:
+  // Throws std::runtime_error when the terminal cannot be used.
+  NcursesTerminal();
+  // Gives the terminal back as it was found, with the cursor mark shown and the
+  // last screen readable above the shell's next prompt.
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  void present(const Screen& screen) override;
+  std::optional<Key> take_key() override;
+  // Throws TerminalLost when the terminal goes away or a signal tells the
+  // program to end.
+  void wait_for_key(BreakWakes wakes) override;
+  bool break_requested() const override { return break_signalled; }
+  void clear_break_and_drop_keys() override;
+
+  // Rings the terminal bell once. Safe from any thread: the bell never lands
+  // inside what a refresh writes.
   void ring_bell();
 
  private:
@@ -277,7 +293,7 @@ class NcursesTerminal::Session {
   bool cursor_mark_visible_ = false;
 };
 
-NcursesTerminal::Session::Session() {
+NcursesTerminal::NcursesTerminal() {
   if (tcgetattr(STDIN_FILENO, &found_modes_) != 0) {
     throw std::runtime_error("standard input is not a terminal");
   }
@@ -294,7 +310,7 @@ NcursesTerminal::Session::Session() {
 
 // The terminal's special characters become ordinary keys, except Ctrl+\, which
 // keeps its signal so that the break key works at any moment, out of band.
-void NcursesTerminal::Session::set_key_modes() {
+void NcursesTerminal::set_key_modes() {
   cbreak();
   noecho();
   nonl();  // ENTER (13) and Ctrl+J (10) stay different keys
@@ -314,7 +330,7 @@ void NcursesTerminal::Session::set_key_modes() {
   noqiflush();      // the break key keeps the keys typed ahead
 }
 
-NcursesTerminal::Session::~Session() {
+NcursesTerminal::~NcursesTerminal() {
   {
     std::lock_guard lock(output_mutex_);
     show_cursor_mark(true);
@@ -325,13 +341,13 @@ NcursesTerminal::Session::~Session() {
   delscreen(curses_);
 }
 
-void NcursesTerminal::Session::present(const Screen& screen) {
+void NcursesTerminal::present(const Screen& screen) {
   std::lock_guard lock(output_mutex_);
   shown_ = screen;
   draw();
 }
 
-void NcursesTerminal::Session::draw() {
+void NcursesTerminal::draw() {
   if (fits_screen()) {
     draw_cells();
   } else {
@@ -340,7 +356,7 @@ void NcursesTerminal::Session::draw() {
   refresh();
 }
 
-void NcursesTerminal::Session::draw_cells() {
+void NcursesTerminal::draw_cells() {
   for (int row = 1; row <= screen_rows; ++row) {
     for (int column = 1; column <= screen_columns; ++column) {
       const wchar_t text[] = {static_cast<wchar_t>(shown_glyph(shown_.cell(row, column))), L'\0'};
@@ -355,7 +371,7 @@ void NcursesTerminal::Session::draw_cells() {
 }
 
 // In place of a screen that does not fit: one line that names both sizes.
-void NcursesTerminal::Session::draw_size_notice() {
+void NcursesTerminal::draw_size_notice() {
   const std::string notice = "XreiAzetai termatikO " + std::to_string(screen_columns) + "x" +
                              std::to_string(screen_rows) + ", aytO Einai " + std::to_string(COLS) +
                              "x" + std::to_string(LINES);
@@ -364,14 +380,14 @@ void NcursesTerminal::Session::draw_size_notice() {
   show_cursor_mark(false);
 }
 
-void NcursesTerminal::Session::show_cursor_mark(bool visible) {
+void NcursesTerminal::show_cursor_mark(bool visible) {
   if (visible != cursor_mark_visible_) {
     curs_set(visible ? 1 : 0);
     cursor_mark_visible_ = visible;
   }
 }
 
-std::optional<Key> NcursesTerminal::Session::take_key() {
+std::optional<Key> NcursesTerminal::take_key() {
   std::lock_guard lock(output_mutex_);
   for (;;) {
     wint_t value = 0;
@@ -390,7 +406,7 @@ std::optional<Key> NcursesTerminal::Session::take_key() {
 
 // Blocks in poll() on the keyboard and the wake pipe, with no timeout: nothing
 // runs while the program waits.
-void NcursesTerminal::Session::wait_for_key(BreakWakes wakes) {
+void NcursesTerminal::wait_for_key(BreakWakes wakes) {
   for (;;) {
     std::array<pollfd, 2> watched{pollfd{STDIN_FILENO, POLLIN, 0},
                                   pollfd{wake_pipe_.read_end(), POLLIN, 0}};
@@ -416,7 +432,7 @@ void NcursesTerminal::Session::wait_for_key(BreakWakes wakes) {
   }
 }
 
-void NcursesTerminal::Session::act_on_signals() {
+void NcursesTerminal::act_on_signals() {
   if (const int signal_number = ending_signal.load(); signal_number != 0) {
     throw TerminalLost{128 + signal_number};
   }
@@ -427,7 +443,7 @@ void NcursesTerminal::Session::act_on_signals() {
 
 // Takes the terminal's new size and draws the last screen again, whole: the
 // terminal may have reflowed or dropped what it showed.
-void NcursesTerminal::Session::follow_resize() {
+void NcursesTerminal::follow_resize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
     return;
@@ -438,12 +454,13 @@ void NcursesTerminal::Session::follow_resize() {
   draw();
 }
 
-void NcursesTerminal::Session::drop_keys() {
+void NcursesTerminal::clear_break_and_drop_keys() {
+  break_signalled = false;
   std::lock_guard lock(output_mutex_);
   flushinp();
 }
 
-void NcursesTerminal::Session::ring_bell() {
+void NcursesTerminal::ring_bell() {
   std::lock_guard lock(output_mutex_);
   write_all("\a");
 }
@@ -452,7 +469,7 @@ void NcursesTerminal::Session::ring_bell() {
 // the calendar was never drawn: print its rows there once more, so that the
 // shell's prompt comes below it. Without an alternate screen the calendar is
 // still in view, and only the cursor moves below its last row.
-void NcursesTerminal::Session::leave_last_screen_readable() {
+void NcursesTerminal::leave_last_screen_readable() {
   const int last_row = last_non_blank_row(shown_);
   std::string text;
   if (alternate_screen_) {
@@ -476,28 +493,25 @@ void NcursesTerminal::Session::leave_last_screen_readable() {
   write_all(text);
 }
 
-// ---------------------------------------------------------------------------
+// Each tone is one terminal bell, followed by the length of the PC's tone, so
+// that queued tones sound one after another at the same pace. Falls silent once
+// a signal has told the program to end.
+class TerminalBell final : public TonePlayer {
+ public:
+  explicit TerminalBell(NcursesTerminal& terminal) : terminal_(terminal) {}
+  bool play_tone() override;
 
-NcursesTerminal::NcursesTerminal() : session_(std::make_unique<Session>()) {}
-NcursesTerminal::~NcursesTerminal() = default;
-
-void NcursesTerminal::present(const Screen& screen) { session_->present(screen); }
-std::optional<Key> NcursesTerminal::take_key() { return session_->take_key(); }
-void NcursesTerminal::wait_for_key(BreakWakes wakes) { session_->wait_for_key(wakes); }
-bool NcursesTerminal::break_requested() const { return break_signalled; }
-
-void NcursesTerminal::clear_break_and_drop_keys() {
-  break_signalled = false;
-  session_->drop_keys();
-}
-
-void NcursesTerminal::ring_bell() { session_->ring_bell(); }
+ private:
+  NcursesTerminal& terminal_;
+};
 
 bool TerminalBell::play_tone() {
   terminal_.ring_bell();
   std::this_thread::sleep_for(tone_length);
   return ending_signal == 0;
 }
+
+}  // namespace
 
 int run_on_terminal(const std::function<void(Console&)>& body) {
   Screen screen;
