@@ -13,6 +13,7 @@ namespace {
 constexpr int exit_not_a_terminal = 2;
 constexpr int exit_terminal_unusable = 1;
 constexpr const char* not_a_terminal_message = "hmerologio: XreiAzetai diadrastikO termatikO\n";
+constexpr const char* unexpected_error_message = "hmerologio: aprosdOkhto sfAlma\n";
 
 bool on_a_terminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
@@ -28,8 +29,11 @@ int main() {
     return console::run_on_terminal([](console::Console& console) {
       screens::run_calendar(console, {HMEROLOGIO_CREDIT, HMEROLOGIO_CONTACT});
     });
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "hmerologio: %s\n", error.what());
+  } catch (const console::TerminalUnusable& unusable) {
+    std::fprintf(stderr, "hmerologio: %s\n", unusable.what());
+    return exit_terminal_unusable;
+  } catch (const std::exception&) {
+    std::fputs(unexpected_error_message, stderr);
     return exit_terminal_unusable;
   }
 }
