@@ -11,7 +11,7 @@
 // functions of the same names; the real functions are enough.
 #define NCURSES_NOMACROS
 #include <curses.h>
-#include <termcap.h>  // tputs, without the capability macros of term.h
+#include <termcap.h>  // tgetent and tputs, without the capability macros of term.h
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -391,25 +391,14 @@ std::string terminal_type() {
 
 // The program draws a whole screen: it needs a terminal type that terminfo
 // knows, with cursor addressing and a way to clear the screen. The type is
-// tried on a screen of the terminal library's own that writes nowhere, so
+// looked up alone, before the terminal library takes the terminal over, so
 // that an unusable terminal is left untouched.
 void check_terminal_type() {
   const std::string type = terminal_type();
-  FILE* nowhere = std::fopen("/dev/null", "r+");
-  if (nowhere == nullptr) {
-    throw TerminalUnusable("AdYnath h xrHsh toy /dev/null");
-  }
-  SCREEN* trial = newterm(nullptr, nowhere, nowhere);
-  const bool usable = trial != nullptr && capability("cup") != nullptr &&
-                      (capability("clear") != nullptr || capability("ed") != nullptr);
-  if (trial != nullptr) {
-    delscreen(trial);
-  }
-  std::fclose(nowhere);
-  if (trial == nullptr) {
+  if (tgetent(nullptr, type.c_str()) != 1) {
     throw TerminalUnusable("Agnvstos tYpos termatikoY \"" + type + "\"");
   }
-  if (!usable) {
+  if (capability("cup") == nullptr || (capability("clear") == nullptr && capability("ed") == nullptr)) {
     throw TerminalUnusable("O termatikOs \"" + type + "\" den yposthrIzei plHrh oUOnh");
   }
 }

@@ -87,18 +87,30 @@ RunningState running_state(TerminalEmulator& terminal) {
   return ::testing::AssertionSuccess();
 }
 
-// Under a shell that leaves the modes as the job left them, so that the
-// program's own are seen.
-TEST(JobControl, SigtstpGivesTheTerminalBackAndContinuingTakesItOverAgain) {
-  CalendarRun calendar(under_shell(JobControl::shell_keeping_modes));
+struct Stop {
+  const char* name;
+  int signal_number;
+  JobControl shell;
+};
+
+void PrintTo(const Stop& stop, std::ostream* out) { *out << stop.name; }
+
+class StoppedAtALineEntry : public ::testing::TestWithParam<Stop> {};
+
+// SIGTSTP the program sees: it gives the terminal back itself, as at its end,
+// under a shell that leaves the modes as the job left them. SIGSTOP it cannot
+// see: an interactive bash puts its own modes back. Either way, after `fg` the
+// program takes the terminal over again and draws the whole screen.
+TEST_P(StoppedAtALineEntry, ContinuingSetsItsModesAndDrawsTheWholeScreenAgain) {
+  CalendarRun calendar(under_shell(GetParam().shell));
   TerminalEmulator& terminal = calendar.terminal();
   ASSERT_TRUE(month_prompt_with_a_digit(calendar));
   const RunningState before = running_state(terminal);
   ASSERT_NE(before.modes, terminal.modes_before());
 
-  terminal.send_signal(SIGTSTP);
+  terminal.send_signal(GetParam().signal_number);
   ASSERT_TRUE(terminal.wait_for_stop());
-  EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text()) << "stopped with the modes it found";
+  EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text()) << "the modes found at the start";
   EXPECT_TRUE(terminal.cursor().visible);
 
   terminal.wipe_screen();
@@ -108,23 +120,13 @@ TEST(JobControl, SigtstpGivesTheTerminalBackAndContinuingTakesItOverAgain) {
   EXPECT_TRUE(calendar.at_year_prompt()) << "ENTER ends the line again";
 }
 
-// An interactive bash puts its own modes back when its job stops, whatever
-// stopped it; after `fg` the program must not keep them.
-TEST(JobControl, ContinuingAfterAStopItCouldNotSeeSetsItsModesAndDrawsTheWholeScreen) {
-  CalendarRun calendar(under_shell(JobControl::shell_restoring_modes));
-  TerminalEmulator& terminal = calendar.terminal();
-  ASSERT_TRUE(month_prompt_with_a_digit(calendar));
-  const RunningState before = running_state(terminal);
+const Stop every_stop[] = {
+    {"Sigtstp", SIGTSTP, JobControl::shell_keeping_modes},
+    {"Sigstop", SIGSTOP, JobControl::shell_restoring_modes},
+};
 
-  terminal.send_signal(SIGSTOP);
-  ASSERT_TRUE(terminal.wait_for_stop());
-  ASSERT_EQ(terminal.modes_now().text(), terminal.modes_before().text()) << "the shell's modes";
-  terminal.wipe_screen();
-  terminal.continue_in_foreground();
-  ASSERT_TRUE(back_as_it_was(terminal, before));
-  terminal.type_line(U"0");
-  EXPECT_TRUE(calendar.at_year_prompt()) << "ENTER ends the line again";
-}
+INSTANTIATE_TEST_SUITE_P(JobControl, StoppedAtALineEntry, ::testing::ValuesIn(every_stop),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Resized while the shell has the terminal, the program gets no resize signal;
 // it learns the size when it continues.
@@ -226,6 +228,8 @@ struct UnusableType {
   const char* type;
   const char* message;
 };
+
+void PrintTo(const UnusableType& unusable, std::ostream* out) { *out << unusable.type; }
 
 class UnusableTerminalType : public ::testing::TestWithParam<UnusableType> {};
 
