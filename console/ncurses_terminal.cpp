@@ -1,7 +1,10 @@
 // The one file that talks to the terminal library. Everything the screens draw
 // lives in the screen model; this file only copies the model onto the terminal
 // at each wait, turns the terminal's input into keys, and keeps the terminal's
-// own special keys and signals out of the way while the program runs.
+// own special keys and signals out of the way while the program runs. It gives
+// the terminal back at a stop and takes it over again on continuing, and once
+// the program has been told to end, output that no longer drains cannot hold
+// the end up.
 //
 // Coordinates: the model counts rows 1..25 and columns 1..80; ncurses counts
 // from 0. The conversion happens only where a cell or the cursor is placed.
@@ -393,10 +396,14 @@ std::string terminal_type() {
 // knows, with cursor addressing and a way to clear the screen. The type is
 // looked up alone, before the terminal library takes the terminal over, so
 // that an unusable terminal is left untouched.
+TerminalUnusable unknown_terminal_type(const std::string& type) {
+  return TerminalUnusable("Agnvstos tYpos termatikoY \"" + type + "\"");
+}
+
 void check_terminal_type() {
   const std::string type = terminal_type();
   if (tgetent(nullptr, type.c_str()) != 1) {
-    throw TerminalUnusable("Agnvstos tYpos termatikoY \"" + type + "\"");
+    throw unknown_terminal_type(type);
   }
   if (capability("cup") == nullptr || (capability("clear") == nullptr && capability("ed") == nullptr)) {
     throw TerminalUnusable("O termatikOs \"" + type + "\" den yposthrIzei plHrh oUOnh");
@@ -505,7 +512,7 @@ NcursesTerminal::NcursesTerminal() : found_modes_(modes_found()) {
   check_terminal_type();
   curses_ = newterm(nullptr, stdout, stdin);
   if (curses_ == nullptr) {
-    throw TerminalUnusable("Agnvstos tYpos termatikoY \"" + terminal_type() + "\"");
+    throw unknown_terminal_type(terminal_type());
   }
   alternate_screen_ = has_alternate_screen();
   set_key_modes();
