@@ -14,7 +14,7 @@
 // functions of the same names; the real functions are enough.
 #define NCURSES_NOMACROS
 #include <curses.h>
-#include <termcap.h>  // tgetent and tputs, without the capability macros of term.h
+#include <termcap.h>  // tputs, without the capability macros of term.h
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -392,23 +392,12 @@ std::string terminal_type() {
   return type != nullptr ? type : "";
 }
 
-// The program draws a whole screen: it needs a terminal type that terminfo
-// knows, with cursor addressing and a way to clear the screen. The type is
-// looked up alone, before the terminal library takes the terminal over, so
-// that an unusable terminal is left untouched.
 TerminalUnusable unknown_terminal_type(const std::string& type) {
   return TerminalUnusable("Agnvstos tYpos termatikoY \"" + type + "\"");
 }
 
-void check_terminal_type() {
-  const std::string type = terminal_type();
-  if (tgetent(nullptr, type.c_str()) != 1) {
-    throw unknown_terminal_type(type);
-  }
-  if (capability("cup") == nullptr || (capability("clear") == nullptr && capability("ed") == nullptr)) {
-    throw TerminalUnusable("O termatikOs \"" + type + "\" den yposthrIzei plHrh oUOnh");
-  }
-}
+// Throws TerminalUnusable unless the terminal type can carry the program.
+void check_terminal_type();
 
 // The notice in place of a screen that does not fit, as much of it as the
 // terminal holds, row after row.
@@ -788,4 +777,34 @@ int run_on_terminal(const std::function<void(Console&)>& body) {
   return EXIT_SUCCESS;
 }
 
+}  // namespace hmerologio::console
+
+// term.h comes last: its capability macros (lines, columns, bell, ...) would
+// capture ordinary names anywhere after it. Only its setupterm() looks up a
+// terminal type without taking the terminal over, and del_curterm() gives
+// back what it took.
+#include <term.h>
+
+namespace hmerologio::console {
+namespace {
+
+// The program draws a whole screen: it needs a terminal type that terminfo
+// knows, with cursor addressing and a way to clear the screen. The type is
+// looked up alone, before the terminal library takes the terminal over, so
+// that an unusable terminal is left untouched.
+void check_terminal_type() {
+  const std::string type = terminal_type();
+  int found = 0;
+  if (setupterm(type.c_str(), STDOUT_FILENO, &found) != OK) {
+    throw unknown_terminal_type(type);
+  }
+  const bool full_screen =
+      capability("cup") != nullptr && (capability("clear") != nullptr || capability("ed") != nullptr);
+  del_curterm(cur_term);
+  if (!full_screen) {
+    throw TerminalUnusable("O termatikOs \"" + type + "\" den yposthrIzei plHrh oUOnh");
+  }
+}
+
+}  // namespace
 }  // namespace hmerologio::console
