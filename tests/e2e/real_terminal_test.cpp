@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -160,14 +161,22 @@ constexpr int most_redraws = 2000;
 // The end must come within 1 s; the rest is slack for a loaded machine.
 constexpr std::chrono::milliseconds stuck_end_deadline{1500};
 
+// Blocked, not just busy writing: still in the same write a while later.
+bool stays_blocked_writing(const TerminalEmulator& terminal) {
+  if (!terminal.program_blocked_writing()) {
+    return false;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds{50});
+  return terminal.program_blocked_writing();
+}
+
 ::testing::AssertionResult block_the_output(TerminalEmulator& terminal) {
   for (int redraw = 0; redraw < most_redraws; ++redraw) {
     terminal.resize(redraw % 2 == 0 ? one_column_wider : pc_screen_size);
-    const Clock::time_point until = Clock::now() + std::chrono::milliseconds{20};
-    while (Clock::now() < until) {
-      if (terminal.program_blocked_writing()) {
-        return ::testing::AssertionSuccess();
-      }
+    std::this_thread::sleep_for(std::chrono::milliseconds{2});  // time to take the signal and draw
+    if (stays_blocked_writing(terminal)) {
+      std::printf("blocked writing after %d redraws\n", redraw + 1);
+      return ::testing::AssertionSuccess();
     }
   }
   return ::testing::AssertionFailure() << "the program never blocked writing";
