@@ -14,10 +14,11 @@
 
 namespace hmerologio::console {
 
-// A character typed on the terminal (Unicode, decoded from its UTF-8): ASCII as
-// itself, except DEL, which is what the Backspace key of most terminals sends
-// and so counts as Backspace (8); other characters as their code page 437
-// code, or nothing when that code page lacks them.
+// A character typed on the terminal (Unicode, decoded in the locale's character
+// set, UTF-8 on most terminals): ASCII as itself, except DEL, which is what the
+// Backspace key of most terminals sends and so counts as Backspace (8); other
+// characters as their code page 437 code, or nothing when that code page lacks
+// them.
 std::optional<Key> key_of_typed_character(char32_t character);
 
 // The terminal cannot carry the program: not a terminal, a terminal type that
