@@ -1,7 +1,10 @@
 // The one file that talks to the terminal library. Everything the screens draw
 // lives in the screen model; this file only copies the model onto the terminal
 // at each wait, turns the terminal's input into keys, and keeps the terminal's
-// own special keys and signals out of the way while the program runs.
+// own special keys and signals out of the way while the program runs. It gives
+// the terminal back at a stop and takes it over again on continuing, and once
+// the program has been told to end, output that no longer drains cannot hold
+// the end up.
 //
 // Coordinates: the model counts rows 1..25 and columns 1..80; ncurses counts
 // from 0. The conversion happens only where a cell or the cursor is placed.
@@ -11,6 +14,7 @@
 // functions of the same names; the real functions are enough.
 #define NCURSES_NOMACROS
 #include <curses.h>
+#include <termcap.h>  // tputs, without the capability macros of term.h
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -23,7 +27,9 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -31,8 +37,12 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "console/glyphs.h"
+#include "console/screen.h"
+#include "console/tone_queue.h"
+#include "console/typed_bytes.h"
 
 namespace hmerologio::console {
 namespace {
@@ -89,47 +99,73 @@ std::optional<Key> key_of_function_key(int curses_code) {
 }
 
 // ---------------------------------------------------------------------------
-// Signals. The handler only records what happened and wakes the wait through
-// a self-pipe; the main thread acts on it.
+// Signals. The handler only records what happened and wakes the threads that
+// act on it through self-pipes.
 
 std::atomic<bool> break_signalled{false};
 std::atomic<bool> resize_signalled{false};
+std::atomic<bool> stop_signalled{false};
+std::atomic<bool> continue_signalled{false};
 std::atomic<int> ending_signal{0};
+// The write ends of the pipes that wake the main thread's wait for a key and
+// the watch over a stuck end.
 std::atomic<int> wake_pipe_write{-1};
+std::atomic<int> end_pipe_write{-1};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "the signal handler may only touch lock-free atomics");
 
 // Ctrl+\ is the break key: the terminal turns it into SIGQUIT.
 constexpr int break_signal = SIGQUIT;
+constexpr cc_t break_character = 0x1C;
 constexpr int resize_signal = SIGWINCH;
+constexpr int stop_signal = SIGTSTP;
+constexpr int continue_signal = SIGCONT;
 // Every other watched signal ends the program from outside.
-constexpr std::array watched_signals{break_signal, resize_signal, SIGTERM, SIGHUP, SIGINT};
+constexpr std::array watched_signals{break_signal, resize_signal, stop_signal, continue_signal,
+                                     SIGTERM,      SIGHUP,        SIGINT};
+
+void write_wake_byte(const std::atomic<int>& pipe_write) {
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t written = write(pipe_write, &byte, 1);
+}
 
 void on_signal(int signal_number) {
   const int saved_errno = errno;
-  if (signal_number == break_signal) {
-    break_signalled = true;
-  } else if (signal_number == resize_signal) {
-    resize_signalled = true;
-  } else {
-    ending_signal = signal_number;
+  switch (signal_number) {
+    case break_signal:
+      break_signalled = true;
+      write_wake_byte(end_pipe_write);
+      break;
+    case resize_signal:
+      resize_signalled = true;
+      break;
+    case stop_signal:
+      stop_signalled = true;
+      break;
+    case continue_signal:
+      continue_signalled = true;
+      break;
+    default:
+      ending_signal = signal_number;
+      write_wake_byte(end_pipe_write);
+      break;
   }
-  const char wake = 0;
-  [[maybe_unused]] const ssize_t written = write(wake_pipe_write, &wake, 1);
+  write_wake_byte(wake_pipe_write);
   errno = saved_errno;
 }
 
-// The two ends of the pipe through which signals wake a wait for a key.
+// A pipe through which the signal handler wakes a thread blocked in poll();
+// its write end is published for the handler while the pipe exists.
 class WakePipe {
  public:
-  WakePipe() {
+  explicit WakePipe(std::atomic<int>& published_write_end) : published_(published_write_end) {
     if (pipe2(ends_.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-      throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
+      throw TerminalUnusable("AdYnath h dhmioyrgIa svlHna");
     }
-    wake_pipe_write = ends_[1];
+    published_ = ends_[1];
   }
   ~WakePipe() {
-    wake_pipe_write = -1;
+    published_ = -1;
     close(ends_[0]);
     close(ends_[1]);
   }
@@ -137,6 +173,7 @@ class WakePipe {
   WakePipe& operator=(const WakePipe&) = delete;
 
   int read_end() const { return ends_[0]; }
+  void wake() const { write_wake_byte(published_); }
   void drain() const {
     std::array<char, 64> bytes;
     while (read(ends_[0], bytes.data(), bytes.size()) > 0) {
@@ -145,6 +182,7 @@ class WakePipe {
 
  private:
   std::array<int, 2> ends_{};
+  std::atomic<int>& published_;
 };
 
 // Installs the handler for the watched signals, and puts the old ones back.
@@ -167,30 +205,131 @@ class SignalHandlers {
   SignalHandlers(const SignalHandlers&) = delete;
   SignalHandlers& operator=(const SignalHandlers&) = delete;
 
+  // Stops the whole program as the stop signal does by default, and returns
+  // once it is continued.
+  void stop_the_program() {
+    struct sigaction ours {};
+    struct sigaction by_default {};
+    by_default.sa_handler = SIG_DFL;
+    sigemptyset(&by_default.sa_mask);
+    sigaction(stop_signal, &by_default, &ours);
+    kill(getpid(), stop_signal);
+    sigaction(stop_signal, &ours, nullptr);
+  }
+
  private:
   std::array<struct sigaction, watched_signals.size()> previous_{};
 };
 
+// The exit status of an end the program was told to make: 128 + the ending
+// signal's number, or 0 after the break key.
+int status_of_requested_end() {
+  const int signal_number = ending_signal.load();
+  return signal_number != 0 ? 128 + signal_number : EXIT_SUCCESS;
+}
+
+// ---------------------------------------------------------------------------
+// The end when the output is stuck. A terminal that stops reading (a stuck
+// link, a paused terminal) blocks every write to it, and with it the orderly
+// end. Once the program has been told to end, by a signal or the break key,
+// an output section that makes no progress for this long ends the program at
+// once: the undeliverable output is dropped and the terminal's modes are put
+// back. Until then the watch sleeps in poll() and costs nothing.
+constexpr std::chrono::milliseconds stuck_output_deadline{400};
+
+class StuckEndWatch {
+ public:
+  explicit StuckEndWatch(const termios& found_modes)
+      : found_modes_(found_modes), thread_([this] { run(); }) {}
+  ~StuckEndWatch() {
+    {
+      std::lock_guard lock(mutex_);
+      finished_ = true;
+    }
+    changed_.notify_all();
+    end_requests_.wake();
+    thread_.join();
+  }
+  StuckEndWatch(const StuckEndWatch&) = delete;
+  StuckEndWatch& operator=(const StuckEndWatch&) = delete;
+
+  // Bracket everything written to the terminal.
+  void begin_output() {
+    {
+      std::lock_guard lock(mutex_);
+      writing_ = true;
+      ++sections_;
+    }
+    changed_.notify_all();
+  }
+  void end_output() {
+    {
+      std::lock_guard lock(mutex_);
+      writing_ = false;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  void run() {
+    pollfd requests{end_requests_.read_end(), POLLIN, 0};
+    while (poll(&requests, 1, -1) < 0 && errno == EINTR) {
+    }
+    watch_the_end();
+  }
+
+  void watch_the_end() {
+    std::unique_lock lock(mutex_);
+    while (!finished_) {
+      if (!writing_) {
+        changed_.wait(lock);
+        continue;
+      }
+      const unsigned long section = sections_;
+      const bool progress = changed_.wait_for(lock, stuck_output_deadline, [&] {
+        return finished_ || !writing_ || sections_ != section;
+      });
+      if (!progress) {
+        end_at_once();
+      }
+    }
+  }
+
+  [[noreturn]] void end_at_once() const {
+    tcflush(STDOUT_FILENO, TCOFLUSH);
+    tcsetattr(STDIN_FILENO, TCSANOW, &found_modes_);
+    _exit(status_of_requested_end());
+  }
+
+  const termios& found_modes_;
+  WakePipe end_requests_{end_pipe_write};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool writing_ = false;
+  unsigned long sections_ = 0;
+  bool finished_ = false;
+  std::thread thread_;
+};
+
+// Everything written to the terminal: one writer at a time, so that a bell
+// rung from the tone player never lands inside a refresh, and watched for a
+// stuck end.
+class OutputSection {
+ public:
+  OutputSection(std::mutex& output_mutex, StuckEndWatch& watch) : lock_(output_mutex), watch_(watch) {
+    watch_.begin_output();
+  }
+  ~OutputSection() { watch_.end_output(); }
+  OutputSection(const OutputSection&) = delete;
+  OutputSection& operator=(const OutputSection&) = delete;
+
+ private:
+  std::lock_guard<std::mutex> lock_;
+  StuckEndWatch& watch_;
+};
+
 // ---------------------------------------------------------------------------
 // Text for the terminal.
-
-void append_utf8(std::string& text, char32_t character) {
-  if (character < 0x80) {
-    text += static_cast<char>(character);
-  } else if (character < 0x800) {
-    text += static_cast<char>(0xC0 | (character >> 6));
-    text += static_cast<char>(0x80 | (character & 0x3F));
-  } else if (character < 0x10000) {
-    text += static_cast<char>(0xE0 | (character >> 12));
-    text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (character & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (character >> 18));
-    text += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (character & 0x3F));
-  }
-}
 
 void write_all(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -207,12 +346,19 @@ void write_all(std::string_view bytes) {
 
 bool locale_is_utf8() { return std::string_view(nl_langinfo(CODESET)) == "UTF-8"; }
 
+// A terminfo string capability of the current terminal, or nothing when the
+// terminal lacks it.
+const char* capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1) || *value == '\0') {
+    return nullptr;
+  }
+  return value;
+}
+
 // Whether the terminal keeps a separate screen for full-screen programs, so that
 // the calendar disappears from view when the program gives the terminal back.
-bool has_alternate_screen() {
-  const char* enter = tigetstr("smcup");
-  return enter != nullptr && enter != reinterpret_cast<char*>(-1) && *enter != '\0';
-}
+bool has_alternate_screen() { return capability("smcup") != nullptr; }
 
 int last_non_blank_row(const Screen& screen) {
   for (int row = screen_rows; row >= 1; --row) {
@@ -222,6 +368,29 @@ int last_non_blank_row(const Screen& screen) {
   }
   return 0;
 }
+
+std::string terminal_type() {
+  const char* type = std::getenv("TERM");
+  return type != nullptr ? type : "";
+}
+
+TerminalUnusable unknown_terminal_type(const std::string& type) {
+  return TerminalUnusable("Agnvstos tYpos termatikoY \"" + type + "\"");
+}
+
+// Throws TerminalUnusable unless the terminal type can carry the program.
+void check_terminal_type();
+
+// The notice in place of a screen that does not fit, as much of it as the
+// terminal holds, row after row.
+std::string size_notice(int lines, int columns) {
+  return "XreiAzetai termatikO " + std::to_string(screen_columns) + "x" + std::to_string(screen_rows) +
+         ", aytO Einai " + std::to_string(columns) + "x" + std::to_string(lines);
+}
+
+// The terminfo output routine's byte sink for what goes out after the
+// terminal library has given the terminal back.
+int put_after_end(int byte) { return std::putchar(byte); }
 
 }  // namespace
 
@@ -237,52 +406,81 @@ std::optional<Key> key_of_typed_character(char32_t character) {
 
 // ---------------------------------------------------------------------------
 
-class NcursesTerminal::Session {
- public:
-  Session();
-  ~Session();
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+namespace {
 
-  void present(const Screen& screen);
-  std::optional<Key> take_key();
-  void wait_for_key(BreakWakes wakes);
-  void drop_keys();
+// The terminal for the whole run: taken over when constructed and given back,
+// exactly as it was found, when destroyed, on every way out. The break key and
+// the terminal's signals are watched from construction on.
+class NcursesTerminal final : public TerminalPort {
+ public:
+  // Throws TerminalUnusable when the terminal cannot be used.
+  NcursesTerminal();
+  // Gives the terminal back as it was found, with the cursor mark shown and the
+  // last screen readable above the shell's next prompt.
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  void present(const Screen& screen) override;
+  // Throws TerminalLost once a signal has told the program to end.
+  std::optional<Key> take_key() override;
+  // Throws TerminalLost when the terminal goes away or a signal tells the
+  // program to end.
+  void wait_for_key(BreakWakes wakes) override;
+  bool break_requested() const override { return break_signalled; }
+  void clear_break_and_drop_keys() override;
+
+  // Rings the terminal bell once. Safe from any thread: the bell never lands
+  // inside what a refresh writes.
   void ring_bell();
 
  private:
+  static termios modes_found();
   void set_key_modes();
   void draw();
   void draw_cells();
   void draw_size_notice();
+  void redraw_whole_screen();
   void show_cursor_mark(bool visible);
-  void follow_resize();
+  void take_current_size();
   void act_on_signals();
+  void stop_as_asked();
+  void continue_after_stop();
   void leave_last_screen_readable();
   bool fits_screen() const { return LINES >= screen_rows && COLS >= screen_columns; }
 
-  termios found_modes_{};
-  WakePipe wake_pipe_;
+  const termios found_modes_;
+  WakePipe wake_pipe_{wake_pipe_write};
   SignalHandlers handlers_;
+  StuckEndWatch stuck_end_watch_{found_modes_};
   bool utf8_ = false;
   bool alternate_screen_ = false;
   SCREEN* curses_ = nullptr;
-  // Covers everything written to the terminal, so that a bell rung from the
-  // tone player never lands inside a refresh.
-  std::mutex output_mutex_;
+  std::mutex output_mutex_;  // held by every OutputSection
   Screen shown_;
   bool cursor_mark_visible_ = false;
+  TypedBytes typed_bytes_;
 };
 
-NcursesTerminal::Session::Session() {
-  if (tcgetattr(STDIN_FILENO, &found_modes_) != 0) {
-    throw std::runtime_error("standard input is not a terminal");
+termios NcursesTerminal::modes_found() {
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) {
+    throw TerminalUnusable("XreiAzetai diadrastikO termatikO");
   }
+  return modes;
+}
+
+NcursesTerminal::NcursesTerminal() : found_modes_(modes_found()) {
   std::setlocale(LC_ALL, "");
   utf8_ = locale_is_utf8();
+  // The size is the terminal's own, never stale LINES and COLUMNS from the
+  // environment.
+  use_env(FALSE);
+  use_tioctl(TRUE);
+  check_terminal_type();
   curses_ = newterm(nullptr, stdout, stdin);
   if (curses_ == nullptr) {
-    throw std::runtime_error("the terminal type is unknown to the terminal library");
+    throw unknown_terminal_type(terminal_type());
   }
   alternate_screen_ = has_alternate_screen();
   set_key_modes();
@@ -290,8 +488,9 @@ NcursesTerminal::Session::Session() {
 }
 
 // The terminal's special characters become ordinary keys, except Ctrl+\, which
-// keeps its signal so that the break key works at any moment, out of band.
-void NcursesTerminal::Session::set_key_modes() {
+// keeps its signal so that the break key works at any moment, out of band,
+// whatever the user's own quit character was.
+void NcursesTerminal::set_key_modes() {
   cbreak();
   noecho();
   nonl();  // ENTER (13) and Ctrl+J (10) stay different keys
@@ -305,30 +504,31 @@ void NcursesTerminal::Session::set_key_modes() {
   for (const int special : {VINTR, VSUSP, VLNEXT, VDISCARD}) {
     modes.c_cc[special] = _POSIX_VDISABLE;
   }
+  modes.c_cc[VQUIT] = break_character;
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
   tcsetattr(STDIN_FILENO, TCSANOW, &modes);
   def_prog_mode();  // without it the next endwin/refresh cycle would undo the above
   noqiflush();      // the break key keeps the keys typed ahead
 }
 
-NcursesTerminal::Session::~Session() {
+NcursesTerminal::~NcursesTerminal() {
   {
-    std::lock_guard lock(output_mutex_);
+    const OutputSection output(output_mutex_, stuck_end_watch_);
     show_cursor_mark(true);
     endwin();
+    tcsetattr(STDIN_FILENO, TCSANOW, &found_modes_);
+    leave_last_screen_readable();
   }
-  tcsetattr(STDIN_FILENO, TCSANOW, &found_modes_);
-  leave_last_screen_readable();
   delscreen(curses_);
 }
 
-void NcursesTerminal::Session::present(const Screen& screen) {
-  std::lock_guard lock(output_mutex_);
+void NcursesTerminal::present(const Screen& screen) {
+  const OutputSection output(output_mutex_, stuck_end_watch_);
   shown_ = screen;
   draw();
 }
 
-void NcursesTerminal::Session::draw() {
+void NcursesTerminal::draw() {
   if (fits_screen()) {
     draw_cells();
   } else {
@@ -337,7 +537,14 @@ void NcursesTerminal::Session::draw() {
   refresh();
 }
 
-void NcursesTerminal::Session::draw_cells() {
+// For a terminal that may show anything: after a resize, or a stop during
+// which other programs had the terminal.
+void NcursesTerminal::redraw_whole_screen() {
+  clearok(curscr, TRUE);
+  draw();
+}
+
+void NcursesTerminal::draw_cells() {
   for (int row = 1; row <= screen_rows; ++row) {
     for (int column = 1; column <= screen_columns; ++column) {
       const wchar_t text[] = {static_cast<wchar_t>(shown_glyph(shown_, row, column, utf8_)), L'\0'};
@@ -351,34 +558,44 @@ void NcursesTerminal::Session::draw_cells() {
   show_cursor_mark(shown_.cursor_visible());
 }
 
-// In place of a screen that does not fit: one line that names both sizes.
-void NcursesTerminal::Session::draw_size_notice() {
-  const std::string notice = "XreiAzetai termatikO " + std::to_string(screen_columns) + "x" +
-                             std::to_string(screen_rows) + ", aytO Einai " + std::to_string(COLS) +
-                             "x" + std::to_string(LINES);
+// In place of a screen that does not fit: the notice that names both sizes,
+// running on over as many rows as it needs, cut where the terminal ends.
+void NcursesTerminal::draw_size_notice() {
+  const std::string notice = size_notice(LINES, COLS);
   erase();
-  mvaddnstr(0, 0, notice.c_str(), COLS);
+  for (int row = 0; row < LINES && static_cast<std::size_t>(row * COLS) < notice.size(); ++row) {
+    mvaddnstr(row, 0, notice.c_str() + row * COLS, COLS);
+  }
   show_cursor_mark(false);
 }
 
-void NcursesTerminal::Session::show_cursor_mark(bool visible) {
+void NcursesTerminal::show_cursor_mark(bool visible) {
   if (visible != cursor_mark_visible_) {
     curs_set(visible ? 1 : 0);
     cursor_mark_visible_ = visible;
   }
 }
 
-std::optional<Key> NcursesTerminal::Session::take_key() {
+// Keys come byte by byte from the terminal library, which decodes the escape
+// sequences of keys without a character; the characters are decoded here, so
+// that a byte no character begins with is dropped alone.
+std::optional<Key> NcursesTerminal::take_key() {
+  if (ending_signal != 0) {
+    throw TerminalLost{status_of_requested_end()};
+  }
   std::lock_guard lock(output_mutex_);
   for (;;) {
-    wint_t value = 0;
-    const int kind = get_wch(&value);
-    if (kind == ERR) {
+    const int input = getch();
+    if (input == ERR) {
       return std::nullopt;
     }
-    const std::optional<Key> key = kind == KEY_CODE_YES
-                                       ? key_of_function_key(static_cast<int>(value))
-                                       : key_of_typed_character(static_cast<char32_t>(value));
+    std::optional<Key> key;
+    if (input >= KEY_MIN) {
+      typed_bytes_.drop_incomplete();
+      key = key_of_function_key(input);
+    } else if (const std::optional<char32_t> character = typed_bytes_.take(static_cast<unsigned char>(input))) {
+      key = key_of_typed_character(*character);
+    }
     if (key) {
       return key;
     }
@@ -387,7 +604,7 @@ std::optional<Key> NcursesTerminal::Session::take_key() {
 
 // Blocks in poll() on the keyboard and the wake pipe, with no timeout: nothing
 // runs while the program waits.
-void NcursesTerminal::Session::wait_for_key(BreakWakes wakes) {
+void NcursesTerminal::wait_for_key(BreakWakes wakes) {
   for (;;) {
     std::array<pollfd, 2> watched{pollfd{STDIN_FILENO, POLLIN, 0},
                                   pollfd{wake_pipe_.read_end(), POLLIN, 0}};
@@ -413,88 +630,114 @@ void NcursesTerminal::Session::wait_for_key(BreakWakes wakes) {
   }
 }
 
-void NcursesTerminal::Session::act_on_signals() {
-  if (const int signal_number = ending_signal.load(); signal_number != 0) {
-    throw TerminalLost{128 + signal_number};
+void NcursesTerminal::act_on_signals() {
+  if (ending_signal != 0) {
+    throw TerminalLost{status_of_requested_end()};
   }
-  if (resize_signalled.exchange(false)) {
-    follow_resize();
+  if (stop_signalled.exchange(false)) {
+    stop_as_asked();
+    continue_signalled = true;  // its handler may run only later, on another thread
+  }
+  if (continue_signalled.exchange(false)) {
+    resize_signalled = false;
+    continue_after_stop();
+  } else if (resize_signalled.exchange(false)) {
+    const OutputSection output(output_mutex_, stuck_end_watch_);
+    take_current_size();
+    redraw_whole_screen();
   }
 }
 
-// Takes the terminal's new size and draws the last screen again, whole: the
-// terminal may have reflowed or dropped what it showed.
-void NcursesTerminal::Session::follow_resize() {
+// Stops as at the end: the modes as found, the cursor mark shown, the normal
+// screen back; then the program stops until it is continued.
+void NcursesTerminal::stop_as_asked() {
+  {
+    const OutputSection output(output_mutex_, stuck_end_watch_);
+    endwin();
+    tcsetattr(STDIN_FILENO, TCSANOW, &found_modes_);
+  }
+  handlers_.stop_the_program();
+}
+
+// Whatever stopped the program, the terminal may have been used meanwhile:
+// another program's modes, its screen, another size. The program takes the
+// terminal over again, as at its start, and draws the whole screen.
+void NcursesTerminal::continue_after_stop() {
+  const OutputSection output(output_mutex_, stuck_end_watch_);
+  if (isendwin() == FALSE) {
+    endwin();  // a stop the program could not see: leave as for a seen one
+  }
+  reset_prog_mode();
+  take_current_size();
+  redraw_whole_screen();  // its refresh enters the program's screen again
+}
+
+void NcursesTerminal::take_current_size() {
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
-    return;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
   }
-  std::lock_guard lock(output_mutex_);
-  resizeterm(size.ws_row, size.ws_col);
-  clearok(curscr, TRUE);
-  draw();
 }
 
-void NcursesTerminal::Session::drop_keys() {
+void NcursesTerminal::clear_break_and_drop_keys() {
+  break_signalled = false;
   std::lock_guard lock(output_mutex_);
   flushinp();
+  typed_bytes_.drop_incomplete();
 }
 
-void NcursesTerminal::Session::ring_bell() {
-  std::lock_guard lock(output_mutex_);
+void NcursesTerminal::ring_bell() {
+  const OutputSection output(output_mutex_, stuck_end_watch_);
   write_all("\a");
 }
 
 // After endwin() an xterm-like terminal is back on its normal screen, where
 // the calendar was never drawn: print its rows there once more, so that the
 // shell's prompt comes below it. Without an alternate screen the calendar is
-// still in view, and only the cursor moves below its last row.
-void NcursesTerminal::Session::leave_last_screen_readable() {
+// still in view, and only the cursor moves below its last row, through the
+// terminfo output routine so that the move's padding never shows as text.
+void NcursesTerminal::leave_last_screen_readable() {
   const int last_row = last_non_blank_row(shown_);
-  std::string text;
   if (alternate_screen_) {
+    std::string text;
     for (int row = 1; row <= last_row; ++row) {
       const std::string codes = shown_.row_text(row);
       const std::size_t length = codes.find_last_not_of(' ') + 1;  // 0 for a blank row
+      std::u32string glyphs;
       for (std::size_t i = 0; i < length; ++i) {
-        append_utf8(text, shown_glyph(shown_, row, static_cast<int>(i) + 1, utf8_));
+        glyphs += shown_glyph(shown_, row, static_cast<int>(i) + 1, utf8_);
       }
-      text += '\n';
+      text += utf8_text(glyphs) + '\n';
     }
-  } else if (const char* address = tigetstr("cup");
-             address != nullptr && address != reinterpret_cast<char*>(-1)) {
+    std::fputs(text.c_str(), stdout);
+  } else if (const char* address = capability("cup")) {
     // To the last row (0-based last_row - 1), then a new line: on the bottom
     // row that scrolls, as the prompt needs a row of its own.
-    text = tiparm(address, last_row > 0 ? last_row - 1 : 0, 0);
+    tputs(tiparm(address, last_row > 0 ? last_row - 1 : 0, 0), 1, put_after_end);
     if (last_row > 0) {
-      text += '\n';
+      std::putchar('\n');
     }
   }
-  write_all(text);
+  std::fflush(stdout);
 }
 
-// ---------------------------------------------------------------------------
+// Each tone is one terminal bell, followed by the length of the PC's tone, so
+// that queued tones sound one after another at the same pace. Falls silent once
+// a signal has told the program to end.
+class TerminalBell final : public TonePlayer {
+ public:
+  explicit TerminalBell(NcursesTerminal& terminal) : terminal_(terminal) {}
+  bool play_tone() override {
+    terminal_.ring_bell();
+    std::this_thread::sleep_for(tone_length);
+    return ending_signal == 0;
+  }
 
-NcursesTerminal::NcursesTerminal() : session_(std::make_unique<Session>()) {}
-NcursesTerminal::~NcursesTerminal() = default;
+ private:
+  NcursesTerminal& terminal_;
+};
 
-void NcursesTerminal::present(const Screen& screen) { session_->present(screen); }
-std::optional<Key> NcursesTerminal::take_key() { return session_->take_key(); }
-void NcursesTerminal::wait_for_key(BreakWakes wakes) { session_->wait_for_key(wakes); }
-bool NcursesTerminal::break_requested() const { return break_signalled; }
-
-void NcursesTerminal::clear_break_and_drop_keys() {
-  break_signalled = false;
-  session_->drop_keys();
-}
-
-void NcursesTerminal::ring_bell() { session_->ring_bell(); }
-
-bool TerminalBell::play_tone() {
-  terminal_.ring_bell();
-  std::this_thread::sleep_for(tone_length);
-  return ending_signal == 0;
-}
+}  // namespace
 
 int run_on_terminal(const std::function<void(Console&)>& body) {
   Screen screen;
@@ -514,4 +757,34 @@ int run_on_terminal(const std::function<void(Console&)>& body) {
   return EXIT_SUCCESS;
 }
 
+}  // namespace hmerologio::console
+
+// term.h comes last: its capability macros (lines, columns, bell, ...) would
+// capture ordinary names anywhere after it. Only its setupterm() looks up a
+// terminal type without taking the terminal over, and del_curterm() gives
+// back what it took.
+#include <term.h>
+
+namespace hmerologio::console {
+namespace {
+
+// The program draws a whole screen: it needs a terminal type that terminfo
+// knows, with cursor addressing and a way to clear the screen. The type is
+// looked up alone, before the terminal library takes the terminal over, so
+// that an unusable terminal is left untouched.
+void check_terminal_type() {
+  const std::string type = terminal_type();
+  int found = 0;
+  if (setupterm(type.c_str(), STDOUT_FILENO, &found) != OK) {
+    throw unknown_terminal_type(type);
+  }
+  const bool full_screen =
+      capability("cup") != nullptr && (capability("clear") != nullptr || capability("ed") != nullptr);
+  del_curterm(cur_term);
+  if (!full_screen) {
+    throw TerminalUnusable("O termatikOs \"" + type + "\" den yposthrIzei plHrh oUOnh");
+  }
+}
+
+}  // namespace
 }  // namespace hmerologio::console

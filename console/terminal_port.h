@@ -46,7 +46,9 @@ class TerminalPort {
   // Puts the screen on the display; called before every wait for a key, so the
   // terminal gets one refresh per wait, never one per cell.
   virtual void present(const Screen& screen) = 0;
-  // The next waiting key, or nothing at once when none waits.
+  // The next waiting key, or nothing at once when none waits. Throws
+  // TerminalLost once a signal has told the program to end, so that a burst of
+  // typed keys cannot hold up the end.
   virtual std::optional<Key> take_key() = 0;
   // Blocks until a key waits (or, with BreakWakes::yes, the break key is
   // pressed), without using the processor while it waits.

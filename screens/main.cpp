@@ -13,6 +13,7 @@ namespace {
 constexpr int exit_not_a_terminal = 2;
 constexpr int exit_terminal_unusable = 1;
 constexpr const char* not_a_terminal_message = "hmerologio: XreiAzetai diadrastikO termatikO\n";
+constexpr const char* unexpected_error_message = "hmerologio: aprosdOkhto sfAlma\n";
 
 // The Greek build shows the program's own texts in Greek script; the plain one
 // writes them letter for letter as they are spelt.
@@ -37,8 +38,11 @@ int main() {
       console.set_lettering(own_lettering);
       screens::run_calendar(console, {HMEROLOGIO_CREDIT, HMEROLOGIO_CONTACT});
     });
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "hmerologio: %s\n", error.what());
+  } catch (const console::TerminalUnusable& unusable) {
+    std::fprintf(stderr, "hmerologio: %s\n", unusable.what());
+    return exit_terminal_unusable;
+  } catch (const std::exception&) {
+    std::fputs(unexpected_error_message, stderr);
     return exit_terminal_unusable;
   }
 }

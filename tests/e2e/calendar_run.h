@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ inline constexpr std::string_view navigation_last_line = "Allos mHnas me <ENTER>
 
 class CalendarRun {
  public:
-  CalendarRun() : terminal_({HMEROLOGIO_PROGRAM}) {}
+  explicit CalendarRun(ProgramSetup setup = {}) : terminal_({HMEROLOGIO_PROGRAM}, std::move(setup)) {}
 
   TerminalEmulator& terminal() { return terminal_; }
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -69,18 +70,93 @@ winsize window_of(TerminalSize size) {
 
 // The environment a user of an xterm-like terminal in a UTF-8 locale has; the
 // window size comes from the terminal alone.
-void set_terminal_environment() {
+void set_terminal_environment(const std::vector<std::pair<std::string, std::string>>& changes) {
   setenv("TERM", "xterm-256color", 1);
   setenv("LC_ALL", "C.UTF-8", 1);
   setenv("ESCDELAY", "25", 1);
   unsetenv("LINES");
   unsetenv("COLUMNS");
+  for (const auto& [name, value] : changes) {
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+}
+
+// The stopped job goes back to the foreground when the shell gets this signal.
+constexpr int foreground_signal = SIGUSR1;
+
+// What an interactive shell does with the one job it runs: the job gets its own
+// process group and the terminal; when it stops, the shell takes the terminal
+// back and, as bash does, puts its own modes on it; at `fg` it gives the
+// terminal to the job again and continues it. Ends as the job ends. Runs in
+// the session leader on the terminal; tells the emulator the job's process
+// through `report`.
+[[noreturn]] void run_job_control_shell(const std::vector<std::string>& command, bool restore_modes,
+                                        int report) {
+  termios shell_modes{};
+  tcgetattr(STDIN_FILENO, &shell_modes);
+  signal(SIGTTOU, SIG_IGN);  // the shell sets the terminal from the background
+  sigset_t foreground{};
+  sigemptyset(&foreground);
+  sigaddset(&foreground, foreground_signal);
+  sigprocmask(SIG_BLOCK, &foreground, nullptr);
+  const pid_t job = fork();
+  if (job == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(STDIN_FILENO, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    sigprocmask(SIG_UNBLOCK, &foreground, nullptr);
+    exec_program(command);
+  }
+  setpgid(job, job);
+  tcsetpgrp(STDIN_FILENO, job);
+  [[maybe_unused]] const ssize_t reported = write(report, &job, sizeof job);
+  close(report);
+  for (;;) {
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED) != job) {
+      _exit(exit_exec_failed);
+    }
+    if (WIFSTOPPED(status)) {
+      if (restore_modes) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
+      }
+      tcsetpgrp(STDIN_FILENO, getpgrp());
+      int signal_number = 0;
+      sigwait(&foreground, &signal_number);
+      tcsetpgrp(STDIN_FILENO, job);
+      kill(-job, SIGCONT);
+    } else if (WIFEXITED(status)) {
+      _exit(WEXITSTATUS(status));
+    } else {
+      signal(WTERMSIG(status), SIG_DFL);
+      raise(WTERMSIG(status));
+      _exit(exit_exec_failed);
+    }
+  }
+}
+
+std::array<int, 2> pipe_or_none(bool wanted) {
+  std::array<int, 2> ends{-1, -1};
+  if (wanted && pipe2(ends.data(), O_CLOEXEC) != 0) {
+    throw std::runtime_error(system_error("pipe"));
+  }
+  return ends;
+}
+
+// The number of the system call a thread is blocked in, or -1.
+long system_call_of(pid_t thread) {
+  std::ifstream status("/proc/" + std::to_string(thread) + "/syscall");
+  long number = -1;
+  status >> number;
+  return status ? number : -1;
 }
 
 // A descriptor that becomes readable when the process ends.
 int process_descriptor(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 // Where the kernel has no process descriptors, look at the process this often.
 constexpr std::chrono::milliseconds process_check_interval{10};
+// A change that shows in no output (a stop, the terminal's owner) is looked for this often.
+constexpr std::chrono::milliseconds state_check_interval{10};
 
 ProgramEnd end_of(int wait_status) {
   if (WIFEXITED(wait_status)) {
@@ -120,14 +196,22 @@ void PrintTo(const CursorState& cursor, std::ostream* out) {
        << (cursor.visible ? ", shown" : ", hidden");
 }
 
-TerminalEmulator::TerminalEmulator(std::vector<std::string> command, TerminalSize size)
-    : size_(size) {
+TerminalEmulator::TerminalEmulator(std::vector<std::string> command, ProgramSetup setup)
+    : under_shell_(setup.job_control != JobControl::none), size_(setup.size) {
   int slave = -1;
-  winsize window = window_of(size);
+  winsize window = window_of(size_);
   if (openpty(&master_, &slave, nullptr, nullptr, &window) != 0) {
     throw std::runtime_error(system_error("openpty"));
   }
+  if (setup.stty) {
+    termios modes{};
+    tcgetattr(slave, &modes);
+    setup.stty(modes);
+    tcsetattr(slave, TCSANOW, &modes);
+  }
   tcgetattr(slave, &modes_before_.modes);
+  const std::array<int, 2> errors = pipe_or_none(setup.standard_error_apart);
+  const std::array<int, 2> job_report = pipe_or_none(under_shell_);
   pid_ = fork();
   if (pid_ < 0) {
     throw std::runtime_error(system_error("fork"));
@@ -135,12 +219,31 @@ TerminalEmulator::TerminalEmulator(std::vector<std::string> command, TerminalSiz
   if (pid_ == 0) {
     close(master_);
     login_tty(slave);
-    set_terminal_environment();
+    if (setup.standard_error_apart) {
+      dup2(errors[1], STDERR_FILENO);
+    }
+    set_terminal_environment(setup.environment);
+    if (under_shell_) {
+      run_job_control_shell(command, setup.job_control != JobControl::shell_keeping_modes, job_report[1]);
+    }
     exec_program(command);
   }
   close(slave);
+  program_pid_ = pid_;
+  if (setup.standard_error_apart) {
+    close(errors[1]);
+    standard_error_pipe_ = errors[0];
+    fcntl(standard_error_pipe_, F_SETFL, O_NONBLOCK);
+  }
+  if (under_shell_) {
+    close(job_report[1]);
+    if (read(job_report[0], &program_pid_, sizeof program_pid_) != sizeof program_pid_) {
+      throw std::runtime_error("the shell started no job");
+    }
+    close(job_report[0]);
+  }
 
-  vterm_ = vterm_new(size.rows, size.columns);
+  vterm_ = vterm_new(size_.rows, size_.columns);
   vterm_set_utf8(vterm_, 1);
   vterm_output_set_callback(vterm_, &TerminalEmulator::send_to_program, this);
   screen_ = vterm_obtain_screen(vterm_);
@@ -153,12 +256,18 @@ TerminalEmulator::TerminalEmulator(std::vector<std::string> command, TerminalSiz
 
 TerminalEmulator::~TerminalEmulator() {
   if (!end_) {
+    if (under_shell_) {
+      kill(program_pid_, SIGKILL);
+    }
     kill(pid_, SIGKILL);
     int status = 0;
     waitpid(pid_, &status, 0);
   }
   if (master_ >= 0) {
     close(master_);
+  }
+  if (standard_error_pipe_ >= 0) {
+    close(standard_error_pipe_);
   }
   vterm_free(vterm_);
 }
@@ -195,6 +304,8 @@ void TerminalEmulator::type_line(std::u32string_view characters) {
   press(VTERM_KEY_ENTER);
 }
 
+void TerminalEmulator::send_bytes(std::string_view bytes) { send_to_program(bytes.data(), bytes.size(), this); }
+
 void TerminalEmulator::pump(std::chrono::milliseconds timeout) {
   pollfd readable{output_ended_ ? -1 : master_, POLLIN, 0};
   int wait_ms = static_cast<int>(timeout.count());
@@ -215,6 +326,13 @@ void TerminalEmulator::pump(std::chrono::milliseconds timeout) {
 ::testing::AssertionResult TerminalEmulator::wait_until(const std::function<bool()>& condition,
                                                         std::string_view what,
                                                         std::chrono::milliseconds deadline) {
+  return wait_for(condition, what, deadline, deadline);
+}
+
+::testing::AssertionResult TerminalEmulator::wait_for(const std::function<bool()>& condition,
+                                                      std::string_view what,
+                                                      std::chrono::milliseconds deadline,
+                                                      std::chrono::milliseconds check_interval) {
   const Clock::time_point until = Clock::now() + deadline;
   pump(std::chrono::milliseconds{0});
   while (!condition()) {
@@ -224,7 +342,7 @@ void TerminalEmulator::pump(std::chrono::milliseconds timeout) {
              << what << "; the terminal shows:\n"
              << text() << "cursor: " << ::testing::PrintToString(cursor());
     }
-    pump(remaining_until(until));
+    pump(std::min(remaining_until(until), check_interval));
   }
   return ::testing::AssertionSuccess();
 }
@@ -277,7 +395,40 @@ void TerminalEmulator::resize(TerminalSize size) {
   ioctl(master_, TIOCSWINSZ, &window);
 }
 
-void TerminalEmulator::send_signal(int signal_number) const { kill(pid_, signal_number); }
+void TerminalEmulator::send_signal(int signal_number) const { kill(program_pid_, signal_number); }
+
+::testing::AssertionResult TerminalEmulator::wait_for_stop(std::chrono::milliseconds deadline) {
+  if (under_shell_) {
+    return wait_for([&] { return tcgetpgrp(master_) == pid_; }, "the shell to have the terminal back",
+                    deadline, state_check_interval);
+  }
+  return wait_for(
+      [&] {
+        int status = 0;
+        return waitpid(pid_, &status, WUNTRACED | WNOHANG) == pid_ && WIFSTOPPED(status);
+      },
+      "the program to stop", deadline, state_check_interval);
+}
+
+void TerminalEmulator::continue_in_foreground() { kill(pid_, foreground_signal); }
+
+void TerminalEmulator::wipe_screen() {
+  constexpr std::string_view wipe = "\x1b[2J\x1b[H\x1b[?25l";  // erase all, home, hide the cursor mark
+  vterm_input_write(vterm_, wipe.data(), wipe.size());
+}
+
+bool TerminalEmulator::program_blocked_writing() const {
+  const long call = system_call_of(program_pid_);
+  return call == SYS_write || call == SYS_writev;
+}
+
+void TerminalEmulator::read_standard_error() {
+  std::array<char, read_chunk> bytes;
+  ssize_t length = 0;
+  while (standard_error_pipe_ >= 0 && (length = read(standard_error_pipe_, bytes.data(), bytes.size())) > 0) {
+    standard_error_.append(bytes.data(), static_cast<std::size_t>(length));
+  }
+}
 
 void TerminalEmulator::close_terminal() {
   close(master_);
@@ -285,7 +436,8 @@ void TerminalEmulator::close_terminal() {
   output_ended_ = true;
 }
 
-std::optional<ProgramEnd> TerminalEmulator::wait_for_end(std::chrono::milliseconds deadline) {
+std::optional<ProgramEnd> TerminalEmulator::wait_for_end(std::chrono::milliseconds deadline,
+                                                         OutputReading reading) {
   const Clock::time_point until = Clock::now() + deadline;
   const int process = process_descriptor(pid_);
   int status = 0;
@@ -299,8 +451,8 @@ std::optional<ProgramEnd> TerminalEmulator::wait_for_end(std::chrono::millisecon
       break;
     }
     // Reading its output meanwhile, so that the program never blocks writing it.
-    std::array<pollfd, 2> watched{pollfd{process, POLLIN, 0},
-                                  pollfd{output_ended_ ? -1 : master_, POLLIN, 0}};
+    const bool read_output = reading == OutputReading::read && !output_ended_;
+    std::array<pollfd, 2> watched{pollfd{process, POLLIN, 0}, pollfd{read_output ? master_ : -1, POLLIN, 0}};
     const int wait_ms = static_cast<int>(
         process >= 0 ? left.count() : std::min(left, process_check_interval).count());
     if (poll(watched.data(), watched.size(), wait_ms) > 0 && watched[1].revents != 0) {
@@ -310,7 +462,10 @@ std::optional<ProgramEnd> TerminalEmulator::wait_for_end(std::chrono::millisecon
   if (process >= 0) {
     close(process);
   }
-  pump(std::chrono::milliseconds{0});
+  if (reading == OutputReading::read) {
+    pump(std::chrono::milliseconds{0});
+  }
+  read_standard_error();
   return end_;
 }
 
@@ -319,6 +474,8 @@ TerminalModes TerminalEmulator::modes_now() const {
   tcgetattr(master_, &now.modes);
   return now;
 }
+
+void TerminalEmulator::set_modes(const TerminalModes& modes) const { tcsetattr(master_, TCSANOW, &modes.modes); }
 
 PlainRun run_without_terminal(const std::string& program) {
   std::array<int, 2> output{};

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace hmerologio::e2e {
@@ -55,11 +56,35 @@ struct CursorState {
 };
 void PrintTo(const CursorState& cursor, std::ostream* out);
 
+// Whether the program runs as a job of a small shell, as from an interactive
+// shell: in its own process group in the foreground; when the job stops, the
+// shell takes the terminal back (as bash does, putting its own modes back on
+// it) until continue_in_foreground().
+enum class JobControl { none, shell_restoring_modes, shell_keeping_modes };
+
+// How a program is started on the terminal.
+struct ProgramSetup {
+  TerminalSize size = pc_screen_size;
+  // Set in the environment after the defaults (TERM=xterm-256color,
+  // LC_ALL=C.UTF-8, a short ESCDELAY, no LINES or COLUMNS).
+  std::vector<std::pair<std::string, std::string>> environment;
+  // Changes to the terminal's modes before the program starts, as a user's stty would.
+  std::function<void(termios&)> stty;
+  // Standard error into a pipe of its own instead of onto the terminal.
+  bool standard_error_apart = false;
+  JobControl job_control = JobControl::none;
+};
+
+// Whether waiting for the program's end reads its output meanwhile.
+enum class OutputReading { read, leave_unread };
+
 class TerminalEmulator {
  public:
   // Starts the program on a new pseudo-terminal of the given size, with
   // TERM=xterm-256color, LC_ALL=C.UTF-8 and a short ESCDELAY.
-  explicit TerminalEmulator(std::vector<std::string> command, TerminalSize size = pc_screen_size);
+  explicit TerminalEmulator(std::vector<std::string> command, TerminalSize size = pc_screen_size)
+      : TerminalEmulator(std::move(command), sized(size)) {}
+  TerminalEmulator(std::vector<std::string> command, ProgramSetup setup);
   // Kills the program if it still runs.
   ~TerminalEmulator();
   TerminalEmulator(const TerminalEmulator&) = delete;
@@ -72,6 +97,8 @@ class TerminalEmulator {
   void press(VTermKey key);
   // The characters, then ENTER.
   void type_line(std::u32string_view characters);
+  // Bytes as they are, in one write, whatever they encode.
+  void send_bytes(std::string_view bytes);
 
   // Reads the program's output until the condition holds or the deadline
   // passes; on failure the message shows the whole screen.
@@ -93,27 +120,57 @@ class TerminalEmulator {
 
   // Gives the terminal a new size, as a user resizing the window would.
   void resize(TerminalSize size);
+  // To the program itself (not to the shell it may run under).
   void send_signal(int signal_number) const;
+  // Waits until the program has stopped, reading its output meanwhile; under
+  // the job control shell, until the shell has taken the terminal back.
+  ::testing::AssertionResult wait_for_stop(std::chrono::milliseconds deadline = generous_deadline);
+  // Under the job control shell: `fg`, the stopped job back in the foreground.
+  void continue_in_foreground();
+  // Blanks the screen and hides the cursor mark, as another program using the
+  // terminal meanwhile might leave it.
+  void wipe_screen();
+  // Whether the program's main thread is blocked writing to the terminal.
+  bool program_blocked_writing() const;
+  // What the program wrote to standard error, with ProgramSetup::standard_error_apart.
+  const std::string& standard_error() const { return standard_error_; }
   // Closes the emulator's side of the terminal, as closing the window would.
   void close_terminal();
   // Waits for the program to end, reading its output meanwhile.
-  std::optional<ProgramEnd> wait_for_end(std::chrono::milliseconds deadline = generous_deadline);
+  std::optional<ProgramEnd> wait_for_end(std::chrono::milliseconds deadline = generous_deadline,
+                                         OutputReading reading = OutputReading::read);
 
   // The terminal's modes as the program found them, and as they are now.
   const TerminalModes& modes_before() const { return modes_before_; }
   TerminalModes modes_now() const;
-  pid_t pid() const { return pid_; }
+  void set_modes(const TerminalModes& modes) const;
+  // The program's process.
+  pid_t pid() const { return program_pid_; }
 
  private:
+  ::testing::AssertionResult wait_for(const std::function<bool()>& condition, std::string_view what,
+                                      std::chrono::milliseconds deadline,
+                                      std::chrono::milliseconds check_interval);
+  static ProgramSetup sized(TerminalSize size) {
+    ProgramSetup setup;
+    setup.size = size;
+    return setup;
+  }
   // Feeds whatever output arrives within `timeout` to the emulator.
   void pump(std::chrono::milliseconds timeout);
   static void send_to_program(const char* bytes, size_t length, void* self);
   static int on_bell(void* self);
   static int on_property(VTermProp property, VTermValue* value, void* self);
 
+  void read_standard_error();
+
   int master_ = -1;
   bool output_ended_ = false;
-  pid_t pid_ = -1;
+  pid_t pid_ = -1;          // the child: the program, or the shell it runs under
+  pid_t program_pid_ = -1;  // the program
+  bool under_shell_ = false;
+  int standard_error_pipe_ = -1;
+  std::string standard_error_;
   std::optional<ProgramEnd> end_;
   TerminalModes modes_before_;
   VTerm* vterm_ = nullptr;

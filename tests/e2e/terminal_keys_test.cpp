@@ -4,6 +4,11 @@
 #include <optional>
 
 #include "console/ncurses_terminal.h"
+#include "console/typed_bytes.h"
+
+#include <clocale>
+#include <string>
+#include <string_view>
 
 namespace hmerologio::console {
 namespace {
@@ -39,6 +44,66 @@ TEST(TypedCharacters, BecomeOrdinaryKeysOfTheirPcCodes) {
       EXPECT_EQ(*key, (Key{*c.code, 0, false}));
     }
   }
+}
+
+// The locale's character set decides what the typed bytes mean.
+class InLocale {
+ public:
+  explicit InLocale(const char* name) : previous_(std::setlocale(LC_CTYPE, nullptr)) {
+    const bool set = std::setlocale(LC_CTYPE, name) != nullptr;
+    EXPECT_TRUE(set) << "locale " << name;
+  }
+  ~InLocale() { std::setlocale(LC_CTYPE, previous_.c_str()); }
+  InLocale(const InLocale&) = delete;
+  InLocale& operator=(const InLocale&) = delete;
+
+ private:
+  std::string previous_;
+};
+
+struct BytesCase {
+  const char* locale;
+  std::string_view bytes;
+  std::u32string characters;  // in order, every byte taken
+};
+
+std::u32string characters_of(std::string_view bytes) {
+  TypedBytes typed;
+  std::u32string characters;
+  for (const char byte : bytes) {
+    if (const std::optional<char32_t> character = typed.take(static_cast<unsigned char>(byte))) {
+      characters += *character;
+    }
+  }
+  return characters;
+}
+
+TEST(TypedBytes, ABadByteIsDroppedAloneAndEveryCharacterAfterItComes) {
+  const BytesCase cases[] = {
+      {"C.UTF-8", "10", U"10"},
+      {"C.UTF-8", "\xc3\xa9\xe2\x82\xac", U"é€"},
+      {"C.UTF-8", "\xff" "10", U"10"},                      // a byte no UTF-8 has
+      {"C.UTF-8", "\x80" "1", U"1"},                        // a continuation with nothing before it
+      {"C.UTF-8", "\xe2\x82" "10", U"10"},                  // a sequence cut short by a digit
+      {"C.UTF-8", "\xc3" "\xc3\xa9", U"é"},                // cut short by the start of the next
+      {"C.UTF-8", "\xed\xa0\x80" "1", U"1"},               // a surrogate, not a character
+      {"C.UTF-8", std::string_view("\0" "1", 2), std::u32string{U'\0', U'1'}},  // Ctrl+@ too
+      {"C", "\xce\xb1" "10", U"10"},                        // alpha, outside the C locale's ASCII
+  };
+  for (const BytesCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.locale << ": " << ::testing::PrintToString(std::string(c.bytes)));
+    const InLocale locale(c.locale);
+    EXPECT_EQ(characters_of(c.bytes), c.characters);
+  }
+}
+
+TEST(TypedBytes, AKeyTheTerminalLibraryDecodedDropsAnIncompleteCharacter) {
+  const InLocale locale("C.UTF-8");
+  TypedBytes typed;
+  EXPECT_EQ(typed.take(0xC3), std::nullopt);
+  typed.drop_incomplete();
+  EXPECT_EQ(typed.take(0xA9), std::nullopt) << "a continuation alone";
+  EXPECT_EQ(typed.take('a'), U'a');
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 // program of the tests' own in place of the calendar's screens.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "tests/e2e/terminal_emulator.h"
 
@@ -93,6 +97,34 @@ TEST_F(TerminalLineEntry, EachToneReachesTheTerminalAsABell) {
   EXPECT_EQ(terminal_.cursor(), (CursorState{1, 3, true}));
 }
 
+// The tones queued before the break key play out before the end. Five Ctrl+G
+// in one write, the break key once their echo is done: the terminal turns
+// Ctrl+\ into a signal and keeps no trace of its place among the bytes of a
+// burst, so the keys must have been read when it comes.
+TEST_F(TerminalLineEntry, TonesQueuedBeforeTheBreakKeyAllSoundBeforeTheEnd) {
+  terminal_.send_bytes("\a\a\a\a\ax");
+  ASSERT_TRUE(wait_for_echo("> x", CursorState{1, 4, true}));
+  ASSERT_LT(terminal_.bells(), 5) << "the break key must come while tones still wait";
+  terminal_.type({&ctrl_backslash, 1});
+  ASSERT_EQ(terminal_.wait_for_end(), exit_status(0));
+  EXPECT_EQ(terminal_.bells(), 5);
+}
+
+// An ending signal drops the queued tones: 100 of them would take 25 s.
+TEST_F(TerminalLineEntry, SigtermAfterAHundredTonesEndsWithinASecond) {
+  terminal_.send_bytes(std::string(100, '\a'));
+  ASSERT_TRUE(terminal_.wait_until([&] { return terminal_.bells() >= 1; }, "the first bell"));
+  const auto asked = std::chrono::steady_clock::now();
+  terminal_.send_signal(SIGTERM);
+  // Within 1 s, with slack for a loaded machine.
+  const std::optional<ProgramEnd> end = terminal_.wait_for_end(std::chrono::milliseconds{1500});
+  std::printf("ended %.1f ms after SIGTERM, after %d bells\n",
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count(),
+              terminal_.bells());
+  ASSERT_TRUE(end.has_value()) << "the queued tones held up the end";
+  EXPECT_EQ(*end, exit_status(status_after_sigterm));
+}
+
 TEST_F(TerminalLineEntry, CtrlCDoesNotEndTheProgram) {
   const char32_t typed[] = {ctrl_c, U'q'};
   terminal_.type_line({typed, 2});
@@ -129,6 +161,38 @@ TEST_F(TerminalLineEntry, ClosingTheTerminalEndsTheProgram) {
   terminal_.close_terminal();
   EXPECT_EQ(terminal_.wait_for_end(), exit_status(status_after_hangup));
 }
+
+// Whatever the user's stty made of the quit character, Ctrl+\ is the break
+// key while the program runs, and the user's setting comes back at the end.
+struct QuitCharacter {
+  const char* name;
+  cc_t setting;
+};
+
+void PrintTo(const QuitCharacter& quit, std::ostream* out) { *out << quit.name; }
+
+class MovedQuitCharacter : public ::testing::TestWithParam<QuitCharacter> {};
+
+TEST_P(MovedQuitCharacter, CtrlBackslashStillEndsTheProgramAndTheSettingComesBack) {
+  ProgramSetup setup;
+  setup.stty = [](termios& modes) { modes.c_cc[VQUIT] = GetParam().setting; };
+  TerminalEmulator terminal({LINE_ECHO_PROGRAM, "line"}, std::move(setup));
+  ASSERT_TRUE(terminal.wait_until([&] { return terminal.cursor() == CursorState{1, 3, true}; }, "the prompt"));
+  EXPECT_EQ(terminal.modes_now().modes.c_cc[VQUIT], ctrl_backslash);
+
+  terminal.type({&ctrl_backslash, 1});
+  ASSERT_EQ(terminal.wait_for_end(), exit_status(0));
+  EXPECT_EQ(terminal.modes_now().modes.c_cc[VQUIT], GetParam().setting);
+  EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text());
+}
+
+const QuitCharacter moved_quit_characters[] = {
+    {"Undefined", _POSIX_VDISABLE},  // stty quit undef
+    {"CtrlX", 0x18},                 // stty quit ^X
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminal, MovedQuitCharacter, ::testing::ValuesIn(moved_quit_characters),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class SmallTerminal : public ::testing::Test {
  protected:

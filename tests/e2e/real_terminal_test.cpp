@@ -1,0 +1,367 @@
+// The calendar as a user's real terminal runs it: stopped and continued by the
+// shell, resized while stopped, with output that no longer drains, under odd
+// terminal types and stale sizes in the environment, and with bytes that no
+// character begins with.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/calendar_run.h"
+#include "tests/screens/expected_screens.h"
+
+namespace hmerologio::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view break_key = "\x1c";
+
+// The whole terminal as it shows October 1582 with the navigation prompt under it.
+std::string october_1582_terminal() {
+  std::string rows(testing::expected::october_1582_view.substr(1));  // after the opening newline
+  const auto row_count = std::count(rows.begin(), rows.end(), '\n');
+  rows.append(static_cast<std::size_t>(pc_screen_size.rows - row_count), '\n');
+  return rows;
+}
+
+std::string size_notice(TerminalSize size) {
+  return "XreiAzetai termatikO 80x25, aytO Einai " + std::to_string(size.columns) + "x" +
+         std::to_string(size.rows);
+}
+
+// The month prompt with the first digit of a month typed: a line entry, so the
+// cursor mark is shown.
+::testing::AssertionResult month_prompt_with_a_digit(CalendarRun& calendar) {
+  if (::testing::AssertionResult title = calendar.at_title_prompt(); !title) {
+    return title;
+  }
+  calendar.terminal().press(VTERM_KEY_ENTER);
+  if (::testing::AssertionResult entry = calendar.at_month_prompt(); !entry) {
+    return entry;
+  }
+  calendar.terminal().type(U"1");
+  return calendar.terminal().wait_until(
+      [&] { return calendar.terminal().cursor() == CursorState{21, 28, true}; }, "the echo of 1");
+}
+
+// ---------------------------------------------------------------------------
+// Stop and continue.
+
+ProgramSetup under_shell(JobControl job_control) {
+  ProgramSetup setup;
+  setup.job_control = job_control;
+  return setup;
+}
+
+// The program's own screen, cursor and modes, taken while it runs, to be
+// found again once it is continued.
+struct RunningState {
+  std::string screen;
+  CursorState cursor;
+  TerminalModes modes;
+};
+
+RunningState running_state(TerminalEmulator& terminal) {
+  return {terminal.text(), terminal.cursor(), terminal.modes_now()};
+}
+
+// After a continue: the whole screen drawn again on a wiped terminal, the
+// cursor as it was, and the program's modes set again.
+::testing::AssertionResult back_as_it_was(TerminalEmulator& terminal, const RunningState& before) {
+  if (::testing::AssertionResult drawn = terminal.wait_until(
+          [&] { return terminal.text() == before.screen && terminal.cursor() == before.cursor; },
+          "the whole screen drawn again, cursor included");
+      !drawn) {
+    return drawn;
+  }
+  if (terminal.modes_now() != before.modes) {
+    return ::testing::AssertionFailure() << "modes after the continue " << terminal.modes_now().text()
+                                         << ", while running " << before.modes.text();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct Stop {
+  const char* name;
+  int signal_number;
+  JobControl shell;
+};
+
+void PrintTo(const Stop& stop, std::ostream* out) { *out << stop.name; }
+
+class StoppedAtALineEntry : public ::testing::TestWithParam<Stop> {};
+
+// SIGTSTP the program sees: it gives the terminal back itself, as at its end,
+// under a shell that leaves the modes as the job left them. SIGSTOP it cannot
+// see: an interactive bash puts its own modes back. Either way, after `fg` the
+// program takes the terminal over again and draws the whole screen.
+TEST_P(StoppedAtALineEntry, ContinuingSetsItsModesAndDrawsTheWholeScreenAgain) {
+  CalendarRun calendar(under_shell(GetParam().shell));
+  TerminalEmulator& terminal = calendar.terminal();
+  ASSERT_TRUE(month_prompt_with_a_digit(calendar));
+  const RunningState before = running_state(terminal);
+  ASSERT_NE(before.modes, terminal.modes_before());
+
+  terminal.send_signal(GetParam().signal_number);
+  ASSERT_TRUE(terminal.wait_for_stop());
+  EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text()) << "the modes found at the start";
+  EXPECT_TRUE(terminal.cursor().visible);
+
+  terminal.wipe_screen();
+  terminal.continue_in_foreground();
+  ASSERT_TRUE(back_as_it_was(terminal, before));
+  terminal.type_line(U"0");
+  EXPECT_TRUE(calendar.at_year_prompt()) << "ENTER ends the line again";
+}
+
+const Stop every_stop[] = {
+    {"Sigtstp", SIGTSTP, JobControl::shell_keeping_modes},
+    {"Sigstop", SIGSTOP, JobControl::shell_restoring_modes},
+};
+
+INSTANTIATE_TEST_SUITE_P(JobControl, StoppedAtALineEntry, ::testing::ValuesIn(every_stop),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Resized while the shell has the terminal, the program gets no resize signal;
+// it learns the size when it continues.
+TEST(JobControl, ResizedWhileStoppedItDrawsTheNoticeThenTheWholeScreenAgain) {
+  CalendarRun calendar(under_shell(JobControl::shell_restoring_modes));
+  TerminalEmulator& terminal = calendar.terminal();
+  ASSERT_TRUE(calendar.open_month_view(U"10", U"1582"));
+  constexpr TerminalSize small{20, 60};
+
+  terminal.send_signal(SIGTSTP);
+  ASSERT_TRUE(terminal.wait_for_stop());
+  terminal.resize(small);
+  terminal.continue_in_foreground();
+  ASSERT_TRUE(terminal.wait_for_row(1, size_notice(small)));
+
+  terminal.send_signal(SIGTSTP);
+  ASSERT_TRUE(terminal.wait_for_stop());
+  terminal.resize(pc_screen_size);
+  terminal.continue_in_foreground();
+  ASSERT_TRUE(terminal.wait_until([&] { return terminal.text() == october_1582_terminal(); },
+                                  "the whole month view, the notice gone"));
+}
+
+// ---------------------------------------------------------------------------
+// Output that no longer drains.
+
+// A full redraw for each size change, and nobody reading: the terminal's
+// buffer fills and the program blocks writing.
+constexpr TerminalSize one_column_wider{25, 81};
+constexpr int most_redraws = 2000;
+// The end must come within 1 s; the rest is slack for a loaded machine.
+constexpr std::chrono::milliseconds stuck_end_deadline{1500};
+
+// Blocked, not just busy writing: still in the same write a while later.
+bool stays_blocked_writing(const TerminalEmulator& terminal) {
+  if (!terminal.program_blocked_writing()) {
+    return false;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds{50});
+  return terminal.program_blocked_writing();
+}
+
+::testing::AssertionResult block_the_output(TerminalEmulator& terminal) {
+  for (int redraw = 0; redraw < most_redraws; ++redraw) {
+    terminal.resize(redraw % 2 == 0 ? one_column_wider : pc_screen_size);
+    std::this_thread::sleep_for(std::chrono::milliseconds{2});  // time to take the signal and draw
+    if (stays_blocked_writing(terminal)) {
+      std::printf("blocked writing after %d redraws\n", redraw + 1);
+      return ::testing::AssertionSuccess();
+    }
+  }
+  return ::testing::AssertionFailure() << "the program never blocked writing";
+}
+
+struct EndingRequest {
+  const char* name;
+  int signal_number;  // 0: the break key
+  int status;
+};
+
+void PrintTo(const EndingRequest& request, std::ostream* out) { *out << request.name; }
+
+class StuckOutput : public ::testing::TestWithParam<EndingRequest> {};
+
+TEST_P(StuckOutput, TheEndComesWithinASecondWithItsStatusAndTheModesAsFound) {
+  CalendarRun calendar;
+  TerminalEmulator& terminal = calendar.terminal();
+  ASSERT_TRUE(month_prompt_with_a_digit(calendar));
+  ASSERT_TRUE(block_the_output(terminal));
+
+  const Clock::time_point asked = Clock::now();
+  if (GetParam().signal_number == 0) {
+    terminal.send_bytes(break_key);
+  } else {
+    terminal.send_signal(GetParam().signal_number);
+  }
+  const std::optional<ProgramEnd> end = terminal.wait_for_end(stuck_end_deadline, OutputReading::leave_unread);
+  const double took_ms = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+  std::printf("ended %.1f ms after the request, its output unread\n", took_ms);
+  ASSERT_TRUE(end.has_value()) << "still running " << took_ms << " ms after the request";
+  EXPECT_EQ(*end, exit_status(GetParam().status));
+  EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text());
+}
+
+const EndingRequest every_ending_request[] = {
+    {"Sigterm", SIGTERM, 128 + SIGTERM},
+    {"Sighup", SIGHUP, 128 + SIGHUP},
+    {"Sigint", SIGINT, 128 + SIGINT},
+    {"BreakKey", 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calendar, StuckOutput, ::testing::ValuesIn(every_ending_request),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Terminal types.
+
+ProgramSetup with_environment(std::vector<std::pair<std::string, std::string>> environment,
+                              TerminalSize size = pc_screen_size) {
+  ProgramSetup setup;
+  setup.size = size;
+  setup.environment = std::move(environment);
+  return setup;
+}
+
+struct UnusableType {
+  const char* type;
+  const char* message;
+};
+
+void PrintTo(const UnusableType& unusable, std::ostream* out) { *out << unusable.type; }
+
+class UnusableTerminalType : public ::testing::TestWithParam<UnusableType> {};
+
+TEST_P(UnusableTerminalType, OneLineNamesTheTypeAndNothingIsDrawn) {
+  ProgramSetup setup = with_environment({{"TERM", GetParam().type}});
+  setup.standard_error_apart = true;
+  TerminalEmulator terminal({HMEROLOGIO_PROGRAM}, std::move(setup));
+  ASSERT_EQ(terminal.wait_for_end(), exit_status(1));
+  EXPECT_EQ(terminal.standard_error(), GetParam().message);
+  EXPECT_EQ(terminal.bytes_received(), 0);
+  EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text());
+}
+
+const UnusableType unusable_types[] = {
+    {"dumb", "hmerologio: O termatikOs \"dumb\" den yposthrIzei plHrh oUOnh\n"},
+    {"hmerologio-no-such-terminal", "hmerologio: Agnvstos tYpos termatikoY \"hmerologio-no-such-terminal\"\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calendar, UnusableTerminalType, ::testing::ValuesIn(unusable_types),
+                         [](const auto& info) {
+                           return std::string(info.param.type) == "dumb" ? std::string("Dumb") : "Unknown";
+                         });
+
+// Terminals without an alternate screen keep the calendar in view; at the end
+// only the cursor moves below it, and the move's padding is no text.
+class PaddedCursorMoves : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PaddedCursorMoves, TheEndLeavesTheLastScreenAsItWas) {
+  CalendarRun calendar(with_environment({{"TERM", GetParam()}}));
+  TerminalEmulator& terminal = calendar.terminal();
+  // These terminals cannot hide the cursor mark: the prompts are known by their rows.
+  ASSERT_TRUE(terminal.wait_for_row(title_prompt_cursor.row, "                        PatHste <ENTER> gia synExish"));
+  terminal.press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(terminal.wait_for_row(month_prompt_cursor.row, month_prompt));
+  terminal.type_line(U"10");
+  ASSERT_TRUE(terminal.wait_for_row(year_prompt_cursor.row, year_prompt));
+  terminal.type_line(U"1582");
+  ASSERT_TRUE(terminal.wait_until([&] { return terminal.text() == october_1582_terminal(); },
+                                  "the month view"));
+  terminal.send_bytes(break_key);
+  EXPECT_FALSE(terminal.wait_for_end(std::chrono::milliseconds{300}).has_value())
+      << "the break is acted on only when a key arrives";
+  terminal.type(U"+");  // dropped
+  ASSERT_EQ(terminal.wait_for_end(), exit_status(0));
+  EXPECT_EQ(terminal.text(), october_1582_terminal());
+  EXPECT_EQ(terminal.cursor(), (CursorState{24, 1, true})) << "on the row below the last one drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Calendar, PaddedCursorMoves, ::testing::Values("vt100", "vt102"));
+
+// ---------------------------------------------------------------------------
+// The size.
+
+TEST(TerminalSize, TheRealSizeWinsOverStaleLinesAndColumns) {
+  {
+    CalendarRun calendar(with_environment({{"COLUMNS", "40"}, {"LINES", "10"}}));
+    EXPECT_TRUE(calendar.at_title_prompt()) << "80x25 is large enough";
+  }
+  constexpr TerminalSize small{20, 60};
+  CalendarRun calendar(with_environment({{"COLUMNS", "80"}, {"LINES", "25"}}, small));
+  EXPECT_TRUE(calendar.terminal().wait_for_row(1, size_notice(small)));
+}
+
+struct TinyCase {
+  TerminalSize size;
+  std::vector<std::string> rows;
+};
+
+TEST(TerminalSize, ATinyTerminalShowsAsMuchOfTheNoticeAsFits) {
+  const TinyCase cases[] = {
+      {{1, 1}, {"X"}},
+      {{1, 10}, {"XreiAzetai"}},
+      {{3, 20}, {"XreiAzetai termatikO", " 80x25, aytO Einai 2", "0x3"}},
+  };
+  for (const TinyCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.size.columns << "x" << c.size.rows);
+    CalendarRun calendar(with_environment({}, c.size));
+    TerminalEmulator& terminal = calendar.terminal();
+    EXPECT_TRUE(terminal.wait_until(
+        [&] {
+          for (std::size_t row = 0; row < c.rows.size(); ++row) {
+            if (terminal.row(static_cast<int>(row) + 1) != c.rows[row]) {
+              return false;
+            }
+          }
+          return true;
+        },
+        "the notice over the rows there are"));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Bytes that no character begins with.
+
+struct BadBytes {
+  const char* name;
+  const char* locale;
+  std::string_view burst;  // a month of 10 after the bad bytes
+};
+
+void PrintTo(const BadBytes& bad, std::ostream* out) { *out << bad.name; }
+
+class BadBytesAtTheMonthPrompt : public ::testing::TestWithParam<BadBytes> {};
+
+TEST_P(BadBytesAtTheMonthPrompt, AreDroppedAloneAndTheKeysAfterThemCount) {
+  CalendarRun calendar(with_environment({{"LC_ALL", GetParam().locale}}));
+  ASSERT_TRUE(calendar.at_title_prompt());
+  calendar.terminal().press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(calendar.at_month_prompt());
+  calendar.terminal().send_bytes(GetParam().burst);
+  ASSERT_TRUE(calendar.terminal().wait_for_row(21, std::string(month_prompt) + "   10"));
+  calendar.terminal().press(VTERM_KEY_ENTER);
+  EXPECT_TRUE(calendar.at_year_prompt());
+}
+
+const BadBytes bad_bytes[] = {
+    {"InvalidUtf8", "C.UTF-8", "\xff" "10"},
+    {"Utf8CutShort", "C.UTF-8", "\xe2\x82" "10"},
+    {"NonAsciiInTheCLocale", "C", "\xce\xb1" "10"},  // alpha
+};
+
+INSTANTIATE_TEST_SUITE_P(Calendar, BadBytesAtTheMonthPrompt, ::testing::ValuesIn(bad_bytes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace hmerologio::e2e
