@@ -6,7 +6,7 @@ CMAKE_FLAGS    ?=
 FUZZ_DIR       ?= build-fuzz
 FUZZ_FLAGS     ?= -max_total_time=60
 BENCH_DIR      ?= build-bench
-FUZZ_TARGETS   ?= line_entry_fuzz line_items_fuzz
+FUZZ_TARGETS   ?= line_entry_fuzz line_items_fuzz calendar_program_fuzz
 PREFIX         ?= /usr/local
 DESTDIR        ?=
 
