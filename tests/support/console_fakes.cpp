@@ -28,6 +28,7 @@ void ScriptedTerminal::present(const console::Screen& screen) {
   ++presents_;
   presented_text_ = screen.text();
   presented_cursor_visible_ = screen.cursor_visible();
+  presented_screen_ = screen;
 }
 
 std::optional<Key> ScriptedTerminal::take_key() {
@@ -47,6 +48,7 @@ void ScriptedTerminal::wait_for_key(console::BreakWakes wakes) {
     if (!pending_.empty() || (wakes == console::BreakWakes::yes && break_requested_)) {
       return;
     }
+    screens_at_batches_.push_back(presented_screen_);
     if (later_batches_.empty()) {
       throw ScriptEnded{};
     }

@@ -52,6 +52,9 @@ class ScriptedTerminal final : public console::TerminalPort {
   // The screen as the last `present` showed it.
   const std::string& presented_text() const { return presented_text_; }
   bool presented_cursor_visible() const { return presented_cursor_visible_; }
+  // The screen each batch was typed at, in order, and last the screen the
+  // program waited at when the script ran out: what a user saw after each batch.
+  const std::vector<console::Screen>& screens_at_batches() const { return screens_at_batches_; }
 
  private:
   void apply_breaks_at_front();
@@ -63,6 +66,8 @@ class ScriptedTerminal final : public console::TerminalPort {
   int waits_ = 0;
   std::string presented_text_;
   bool presented_cursor_visible_ = false;
+  console::Screen presented_screen_;
+  std::vector<console::Screen> screens_at_batches_;
 };
 
 // Sounds nothing; counts the tones and returns at once.
