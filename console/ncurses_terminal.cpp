@@ -18,6 +18,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -38,6 +39,7 @@ namespace hmerologio::console {
 namespace {
 
 constexpr char32_t delete_character = 127;
+constexpr std::size_t code_count = 256;
 
 // Esc alone must count as Esc at once; what follows an Esc within this many
 // milliseconds is read as part of a key's escape sequence.
@@ -252,8 +254,14 @@ class NcursesTerminal::Session {
 
  private:
   void set_key_modes();
+  void set_output_modes();
   void draw();
+  void draw_all_from_scratch();
+  void hand_over_everything_next() { handed_over_rows_ = {}; }
+  void prepare_cells_of_codes();
   void draw_cells();
+  void hand_over_changed_span(int row, const std::string& codes, const std::string& before);
+  void place_cursor_mark();
   void draw_size_notice();
   void show_cursor_mark(bool visible);
   void follow_resize();
@@ -274,6 +282,13 @@ class NcursesTerminal::Session {
   // tone player never lands inside a refresh.
   std::mutex output_mutex_;
   Screen shown_;
+  // The rows' codes as last handed to the terminal library. Only the cells
+  // that differ from them are handed over again; an empty row is handed over
+  // whole, as every row is for the first screen, after a resize and after the
+  // size notice.
+  std::array<std::string, screen_rows> handed_over_rows_;
+  // The terminal library's cell for each code, made once.
+  std::array<cchar_t, code_count> cell_of_code_{};
   bool cursor_mark_visible_ = false;
 };
 
@@ -289,7 +304,7 @@ NcursesTerminal::Session::Session() {
   }
   alternate_screen_ = has_alternate_screen();
   set_key_modes();
-  curs_set(0);
+  set_output_modes();
 }
 
 // The terminal's special characters become ordinary keys, except Ctrl+\, which
@@ -314,6 +329,21 @@ void NcursesTerminal::Session::set_key_modes() {
   noqiflush();      // the break key keeps the keys typed ahead
 }
 
+// Every refresh goes out whole, in one write() of the library's own output
+// buffer. ncurses takes a screen that has never been through endwin() for one
+// driven by a low-level terminfo program, whose cursor moves must reach the
+// terminal at once, and empties its buffer after every cursor movement of a
+// refresh until the program has left visual mode and resumed it. So visual
+// mode is left here, before anything is drawn, and the first refresh resumes
+// it, clearing and drawing the whole screen as a first refresh does anyway.
+void NcursesTerminal::Session::set_output_modes() {
+  prepare_cells_of_codes();
+  curs_set(0);
+  leaveok(stdscr, TRUE);  // a hidden cursor mark is not worth the bytes to place it
+  typeahead(-1);          // a refresh never stops short for keys typed meanwhile
+  endwin();
+}
+
 NcursesTerminal::Session::~Session() {
   {
     std::lock_guard lock(output_mutex_);
@@ -331,27 +361,79 @@ void NcursesTerminal::Session::present(const Screen& screen) {
   draw();
 }
 
+// The cursor mark is hidden before the refresh and shown after it, so that
+// it never shows on its way to where it belongs.
 void NcursesTerminal::Session::draw() {
+  const bool mark_visible = fits_screen() && shown_.cursor_visible();
+  if (!mark_visible) {
+    show_cursor_mark(false);
+  }
   if (fits_screen()) {
     draw_cells();
   } else {
     draw_size_notice();
   }
   refresh();
+  if (mark_visible) {
+    show_cursor_mark(true);
+  }
+}
+
+// For a terminal that may have reflowed or dropped what it showed: every cell
+// handed over again, and the terminal cleared and drawn whole.
+void NcursesTerminal::Session::draw_all_from_scratch() {
+  hand_over_everything_next();
+  clearok(curscr, TRUE);
+  draw();
+}
+
+void NcursesTerminal::Session::prepare_cells_of_codes() {
+  for (std::size_t code = 0; code < code_count; ++code) {
+    const wchar_t text[] = {static_cast<wchar_t>(shown_glyph(static_cast<CharCode>(code))), L'\0'};
+    setcchar(&cell_of_code_[code], text, A_NORMAL, 0, nullptr);
+  }
 }
 
 void NcursesTerminal::Session::draw_cells() {
   for (int row = 1; row <= screen_rows; ++row) {
-    for (int column = 1; column <= screen_columns; ++column) {
-      const wchar_t text[] = {static_cast<wchar_t>(shown_glyph(shown_.cell(row, column))), L'\0'};
-      cchar_t cell;
-      setcchar(&cell, text, A_NORMAL, 0, nullptr);
-      mvadd_wch(row - 1, column - 1, &cell);
+    std::string codes = shown_.row_text(row);
+    std::string& handed_over = handed_over_rows_[static_cast<std::size_t>(row - 1)];
+    if (codes != handed_over) {
+      hand_over_changed_span(row, codes, handed_over);
+      handed_over = std::move(codes);
     }
   }
-  const Position cursor = shown_.cursor();
-  move(cursor.row - 1, cursor.column - 1);
-  show_cursor_mark(shown_.cursor_visible());
+  place_cursor_mark();
+}
+
+// The cells from the first to the last that differ from `before`, in one
+// piece; the terminal library itself sends only those that changed.
+void NcursesTerminal::Session::hand_over_changed_span(int row, const std::string& codes,
+                                                       const std::string& before) {
+  auto first = codes.begin();
+  auto end = codes.end();
+  if (before.size() == codes.size()) {
+    first = std::mismatch(codes.begin(), codes.end(), before.begin()).first;
+    end = std::mismatch(codes.rbegin(), codes.rend(), before.rbegin()).first.base();
+  }
+  std::array<cchar_t, screen_columns> cells;
+  auto cell = cells.begin();
+  for (auto code = first; code != end; ++code) {
+    *cell++ = cell_of_code_[static_cast<unsigned char>(*code)];
+  }
+  mvadd_wchnstr(row - 1, static_cast<int>(first - codes.begin()), cells.data(),
+                static_cast<int>(end - first));
+}
+
+// Only a shown cursor mark is placed; a hidden one stays wherever the
+// refresh's last output left it.
+void NcursesTerminal::Session::place_cursor_mark() {
+  const bool visible = shown_.cursor_visible();
+  leaveok(stdscr, visible ? FALSE : TRUE);
+  if (visible) {
+    const Position cursor = shown_.cursor();
+    move(cursor.row - 1, cursor.column - 1);
+  }
 }
 
 // In place of a screen that does not fit: one line that names both sizes.
@@ -361,7 +443,7 @@ void NcursesTerminal::Session::draw_size_notice() {
                              "x" + std::to_string(LINES);
   erase();
   mvaddnstr(0, 0, notice.c_str(), COLS);
-  show_cursor_mark(false);
+  hand_over_everything_next();  // the notice took the place of the cells
 }
 
 void NcursesTerminal::Session::show_cursor_mark(bool visible) {
@@ -434,8 +516,7 @@ void NcursesTerminal::Session::follow_resize() {
   }
   std::lock_guard lock(output_mutex_);
   resizeterm(size.ws_row, size.ws_col);
-  clearok(curscr, TRUE);
-  draw();
+  draw_all_from_scratch();
 }
 
 void NcursesTerminal::Session::drop_keys() {
