@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -257,10 +258,10 @@ class NcursesTerminal::Session {
   void set_output_modes();
   void draw();
   void draw_all_from_scratch();
-  void hand_over_everything_next() { handed_over_rows_ = {}; }
+  void hand_over_everything_next() { hand_over_everything_ = true; }
   void prepare_cells_of_codes();
   void draw_cells();
-  void hand_over_changed_span(int row, const std::string& codes, const std::string& before);
+  void hand_over_changed_span(int row);
   void place_cursor_mark();
   void draw_size_notice();
   void show_cursor_mark(bool visible);
@@ -282,11 +283,11 @@ class NcursesTerminal::Session {
   // tone player never lands inside a refresh.
   std::mutex output_mutex_;
   Screen shown_;
-  // The rows' codes as last handed to the terminal library. Only the cells
-  // that differ from them are handed over again; an empty row is handed over
-  // whole, as every row is for the first screen, after a resize and after the
-  // size notice.
-  std::array<std::string, screen_rows> handed_over_rows_;
+  // The cells as last handed to the terminal library. Only the cells that
+  // differ from them are handed over again, unless the next refresh must
+  // draw everything: the first screen, after a resize, after the size notice.
+  Screen handed_over_;
+  bool hand_over_everything_ = true;
   // The terminal library's cell for each code, made once.
   std::array<cchar_t, code_count> cell_of_code_{};
   bool cursor_mark_visible_ = false;
@@ -396,31 +397,30 @@ void NcursesTerminal::Session::prepare_cells_of_codes() {
 
 void NcursesTerminal::Session::draw_cells() {
   for (int row = 1; row <= screen_rows; ++row) {
-    std::string codes = shown_.row_text(row);
-    std::string& handed_over = handed_over_rows_[static_cast<std::size_t>(row - 1)];
-    if (codes != handed_over) {
-      hand_over_changed_span(row, codes, handed_over);
-      handed_over = std::move(codes);
-    }
+    hand_over_changed_span(row);
   }
+  handed_over_ = shown_;
+  hand_over_everything_ = false;
   place_cursor_mark();
 }
 
-// The cells from the first to the last that differ from `before`, in one
-// piece; the terminal library itself sends only those that changed.
-void NcursesTerminal::Session::hand_over_changed_span(int row, const std::string& codes,
-                                                       const std::string& before) {
+// The cells of a row from the first to the last that differ from what was
+// handed over, in one piece; the terminal library itself sends only those
+// that changed.
+void NcursesTerminal::Session::hand_over_changed_span(int row) {
+  const std::span<const CharCode, screen_columns> codes = shown_.row_cells(row);
   auto first = codes.begin();
   auto end = codes.end();
-  if (before.size() == codes.size()) {
+  if (!hand_over_everything_) {
+    const std::span<const CharCode, screen_columns> before = handed_over_.row_cells(row);
     first = std::mismatch(codes.begin(), codes.end(), before.begin()).first;
+    if (first == codes.end()) {
+      return;
+    }
     end = std::mismatch(codes.rbegin(), codes.rend(), before.rbegin()).first.base();
   }
   std::array<cchar_t, screen_columns> cells;
-  auto cell = cells.begin();
-  for (auto code = first; code != end; ++code) {
-    *cell++ = cell_of_code_[static_cast<unsigned char>(*code)];
-  }
+  std::transform(first, end, cells.begin(), [&](CharCode code) { return cell_of_code_[code]; });
   mvadd_wchnstr(row - 1, static_cast<int>(first - codes.begin()), cells.data(),
                 static_cast<int>(end - first));
 }

@@ -61,6 +61,8 @@ class Screen {
   void locate(int row, int column);
 
   CharCode cell(int row, int column) const;
+  // The 80 codes of one row (1..25) as they are stored, without a copy.
+  std::span<const CharCode, screen_columns> row_cells(int row) const { return cells_[row - 1]; }
   Position cursor() const { return cursor_; }
   bool wrap_pending() const { return wrap_pending_; }
 
