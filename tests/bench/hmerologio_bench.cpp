@@ -6,17 +6,17 @@
 // and does nothing else (replay_output). Ratios of the two are what a noisy,
 // shared machine can compare from one run to the next.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <filesystem>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "calendar/calendar.h"
@@ -195,8 +195,8 @@ CalendarAndFloor plus_steps_from(StartMonth start, const std::string& recording)
 }
 
 void plus_steps_on_a_terminal(benchmark::State& state) {
-  const std::string recording =
-      "/tmp/hmerologio_bench_steps." + std::to_string(getpid());
+  const std::string recording = std::filesystem::temp_directory_path() /
+                                ("hmerologio_bench_steps." + std::to_string(getpid()));
   CalendarAndFloor total;
   for (auto _ : state) {
     for (const StartMonth start : start_months) {
@@ -205,7 +205,7 @@ void plus_steps_on_a_terminal(benchmark::State& state) {
       total.floor.add(costs.floor);
     }
   }
-  std::remove(recording.c_str());
+  std::filesystem::remove(recording);
   const StepCosts& calendar = total.calendar;
   const StepCosts& floor = total.floor;
   state.counters["steps"] = calendar.steps;
