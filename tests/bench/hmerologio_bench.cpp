@@ -114,7 +114,7 @@ int cells_changed(const std::vector<char32_t>& before, const std::vector<char32_
 struct StepCosts {
   int steps = 0;
   std::chrono::nanoseconds processor{};
-  std::chrono::nanoseconds latency{};  // from the key written to the whole screen shown
+  std::chrono::nanoseconds latency{};  // from the key written to the last byte of its screen read
   long long write_calls = 0;
   long long bytes = 0;
   long long changed_cells = 0;
@@ -145,7 +145,7 @@ StepCosts plus_steps(e2e::TerminalEmulator& terminal, const std::vector<e2e::Mod
     const Clock::time_point typed = Clock::now();
     terminal.type(U"+");
     require(e2e::wait_until_shown(terminal, screens[i], "the next month"));
-    costs.latency += Clock::now() - typed;
+    costs.latency += terminal.last_output_at() - typed;
     costs.changed_cells += cells_changed(screens[i - 1].cells, screens[i].cells);
     ++costs.steps;
     if (output != nullptr) {

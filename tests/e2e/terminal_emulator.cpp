@@ -207,6 +207,7 @@ void TerminalEmulator::pump(std::chrono::milliseconds timeout) {
       return;
     }
     bytes_received_ += length;
+    last_output_at_ = Clock::now();
     if (recording_) {
       recorded_output_.append(bytes.data(), static_cast<std::size_t>(length));
     }

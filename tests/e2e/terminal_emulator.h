@@ -91,6 +91,8 @@ class TerminalEmulator {
   std::vector<char32_t> cells() const;
   // Every byte the program has written to the terminal so far.
   long long bytes_received() const { return bytes_received_; }
+  // When the last bytes from the program were read.
+  std::chrono::steady_clock::time_point last_output_at() const { return last_output_at_; }
   // From now on keeps a copy of every byte the program writes, until taken.
   void record_output() { recording_ = true; }
   // The bytes kept since recording began or since the last take.
@@ -128,6 +130,7 @@ class TerminalEmulator {
   int bells_ = 0;
   bool cursor_visible_ = true;
   long long bytes_received_ = 0;
+  std::chrono::steady_clock::time_point last_output_at_{};
   bool recording_ = false;
   std::string recorded_output_;
 };
