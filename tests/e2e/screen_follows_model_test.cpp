@@ -3,6 +3,7 @@
 // ends of the range and a resize, each compared cell by cell with the model's
 // screen at the same point. Each refresh reaches the terminal in one or two
 // write() calls.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ std::vector<std::string> repeated(const std::string& keys, int times) {
 }
 
 // The steps of the run, in the program's key codes; each is typed once the
-// screen before it is complete.
+// screen before it is complete. Keys of a line entry typed one by one show the
+// cursor mark moving with the echo, and "\b" erasing.
 std::vector<std::string> long_run() {
   std::vector<std::string> steps{"\r",                      // past the title screen
                                  "13\r",                    // a month out of range
@@ -33,9 +35,9 @@ std::vector<std::string> long_run() {
                                  "1\r", "1\r",              // the first month
                                  "-",                       // before the start
                                  "\r", "9\r", "1582\r"};    // the month before the reform
+  const std::vector<std::string> another_month{"\r", "5", "\b", "2", "\r", "1600\r"};
   for (const std::vector<std::string>& more :
-       {repeated("+", 30), repeated("-", 7), std::vector<std::string>{"\r", "2\r", "1600\r"},
-        repeated("+", 14), repeated("-", 3)}) {
+       {repeated("+", 30), repeated("-", 7), another_month, repeated("+", 14), repeated("-", 3)}) {
     steps.insert(steps.end(), more.begin(), more.end());
   }
   return steps;
@@ -48,7 +50,9 @@ constexpr TerminalSize too_small{20, 60};
 std::string what_step(std::size_t step, const std::string& keys) {
   std::string shown;
   for (const char key : keys) {
-    shown += key == '\r' ? std::string("<ENTER>") : std::string(1, key);
+    shown += key == '\r'   ? std::string("<ENTER>")
+             : key == '\b' ? std::string("<BS>")
+                           : std::string(1, key);
   }
   return "the screen after step " + std::to_string(step) + " (" + shown + ")";
 }
