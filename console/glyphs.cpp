@@ -129,12 +129,15 @@ char32_t greek_glyph(CharCode letter, GreekForm form) {
   return glyph_of(letter);
 }
 
-char32_t shown_glyph(const Screen& screen, int row, int column, bool utf8) {
-  const CharCode code = screen.cell(row, column);
+char32_t shown_glyph(Cell cell, bool utf8) {
   if (!utf8) {
-    return static_cast<char32_t>(ascii_stand_in(code));
+    return static_cast<char32_t>(ascii_stand_in(cell.code));
   }
-  return greek_glyph(code, screen.greek_form(row, column));
+  return greek_glyph(cell.code, cell.greek);
+}
+
+char32_t shown_glyph(const Screen& screen, int row, int column, bool utf8) {
+  return shown_glyph(screen.row_cells(row)[static_cast<std::size_t>(column - 1)], utf8);
 }
 
 std::string utf8_text(std::u32string_view characters) {

@@ -25,6 +25,7 @@ char32_t greek_glyph(CharCode letter, GreekForm form);
 // What the terminal shows for one cell of the screen: the Greek letter its
 // form marks, on a terminal whose character set is UTF-8; the code's glyph
 // otherwise, or its ASCII stand-in where only ASCII can be shown.
+char32_t shown_glyph(Cell cell, bool utf8);
 char32_t shown_glyph(const Screen& screen, int row, int column, bool utf8);
 
 // Characters in UTF-8, as a UTF-8 terminal takes them.

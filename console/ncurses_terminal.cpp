@@ -22,6 +22,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -33,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,6 +50,7 @@ namespace hmerologio::console {
 namespace {
 
 constexpr char32_t delete_character = 127;
+constexpr std::size_t code_count = 256;
 
 // Esc alone must count as Esc at once; what follows an Esc within this many
 // milliseconds is read as part of a key's escape sequence.
@@ -437,10 +440,16 @@ class NcursesTerminal final : public TerminalPort {
  private:
   static termios modes_found();
   void set_key_modes();
+  void set_output_modes();
   void draw();
+  void draw_all_from_scratch();
+  void hand_over_everything_next() { hand_over_everything_ = true; }
+  void prepare_library_cells();
+  const cchar_t& library_cell(Cell cell) const;
   void draw_cells();
+  void hand_over_changed_span(int row);
+  void place_cursor_mark();
   void draw_size_notice();
-  void redraw_whole_screen();
   void show_cursor_mark(bool visible);
   void take_current_size();
   void act_on_signals();
@@ -458,6 +467,13 @@ class NcursesTerminal final : public TerminalPort {
   SCREEN* curses_ = nullptr;
   std::mutex output_mutex_;  // held by every OutputSection
   Screen shown_;
+  // The cells as last handed to the terminal library. Only the cells that
+  // differ from them are handed over again, unless the next refresh must
+  // draw everything: the first screen, after a resize, after the size notice.
+  Screen handed_over_;
+  bool hand_over_everything_ = true;
+  // The terminal library's cell for each form and code, made once.
+  std::array<std::array<cchar_t, code_count>, greek_form_count> library_cells_{};
   bool cursor_mark_visible_ = false;
   TypedBytes typed_bytes_;
 };
@@ -484,7 +500,7 @@ NcursesTerminal::NcursesTerminal() : found_modes_(modes_found()) {
   }
   alternate_screen_ = has_alternate_screen();
   set_key_modes();
-  curs_set(0);
+  set_output_modes();
 }
 
 // The terminal's special characters become ordinary keys, except Ctrl+\, which
@@ -511,6 +527,21 @@ void NcursesTerminal::set_key_modes() {
   noqiflush();      // the break key keeps the keys typed ahead
 }
 
+// Every refresh goes out whole, in one write() of the library's own output
+// buffer. ncurses takes a screen that has never been through endwin() for one
+// driven by a low-level terminfo program, whose cursor moves must reach the
+// terminal at once, and empties its buffer after every cursor movement of a
+// refresh until the program has left visual mode and resumed it. So visual
+// mode is left here, before anything is drawn, and the first refresh resumes
+// it, clearing and drawing the whole screen as a first refresh does anyway.
+void NcursesTerminal::set_output_modes() {
+  prepare_library_cells();
+  curs_set(0);
+  leaveok(stdscr, TRUE);  // a hidden cursor mark is not worth the bytes to place it
+  typeahead(-1);          // a refresh never stops short for keys typed meanwhile
+  endwin();
+}
+
 NcursesTerminal::~NcursesTerminal() {
   {
     const OutputSection output(output_mutex_, stuck_end_watch_);
@@ -528,34 +559,86 @@ void NcursesTerminal::present(const Screen& screen) {
   draw();
 }
 
+// The cursor mark is hidden before the refresh and shown after it, so that
+// it never shows on its way to where it belongs.
 void NcursesTerminal::draw() {
+  const bool mark_visible = fits_screen() && shown_.cursor_visible();
+  if (!mark_visible) {
+    show_cursor_mark(false);
+  }
   if (fits_screen()) {
     draw_cells();
   } else {
     draw_size_notice();
   }
   refresh();
+  if (mark_visible) {
+    show_cursor_mark(true);
+  }
 }
 
 // For a terminal that may show anything: after a resize, or a stop during
-// which other programs had the terminal.
-void NcursesTerminal::redraw_whole_screen() {
+// which other programs had the terminal. Every cell is handed over again, and
+// the terminal cleared and drawn whole.
+void NcursesTerminal::draw_all_from_scratch() {
+  hand_over_everything_next();
   clearok(curscr, TRUE);
   draw();
 }
 
-void NcursesTerminal::draw_cells() {
-  for (int row = 1; row <= screen_rows; ++row) {
-    for (int column = 1; column <= screen_columns; ++column) {
-      const wchar_t text[] = {static_cast<wchar_t>(shown_glyph(shown_, row, column, utf8_)), L'\0'};
-      cchar_t cell;
-      setcchar(&cell, text, A_NORMAL, 0, nullptr);
-      mvadd_wch(row - 1, column - 1, &cell);
+void NcursesTerminal::prepare_library_cells() {
+  for (std::size_t form = 0; form < greek_form_count; ++form) {
+    for (std::size_t code = 0; code < code_count; ++code) {
+      const Cell cell{static_cast<CharCode>(code), static_cast<GreekForm>(form)};
+      const wchar_t text[] = {static_cast<wchar_t>(shown_glyph(cell, utf8_)), L'\0'};
+      setcchar(&library_cells_[form][code], text, A_NORMAL, 0, nullptr);
     }
   }
-  const Position cursor = shown_.cursor();
-  move(cursor.row - 1, cursor.column - 1);
-  show_cursor_mark(shown_.cursor_visible());
+}
+
+const cchar_t& NcursesTerminal::library_cell(Cell cell) const {
+  return library_cells_[static_cast<std::size_t>(cell.greek)][cell.code];
+}
+
+void NcursesTerminal::draw_cells() {
+  for (int row = 1; row <= screen_rows; ++row) {
+    hand_over_changed_span(row);
+  }
+  handed_over_ = shown_;
+  hand_over_everything_ = false;
+  place_cursor_mark();
+}
+
+// The cells of a row from the first to the last that differ from what was
+// handed over, in one piece; the terminal library itself sends only those
+// that changed.
+void NcursesTerminal::hand_over_changed_span(int row) {
+  const std::span<const Cell, screen_columns> now = shown_.row_cells(row);
+  auto first = now.begin();
+  auto end = now.end();
+  if (!hand_over_everything_) {
+    const std::span<const Cell, screen_columns> before = handed_over_.row_cells(row);
+    first = std::mismatch(now.begin(), now.end(), before.begin()).first;
+    if (first == now.end()) {
+      return;
+    }
+    end = std::mismatch(now.rbegin(), now.rend(), before.rbegin()).first.base();
+  }
+  std::array<cchar_t, screen_columns> cells;
+  std::transform(first, end, cells.begin(), [&](Cell cell) { return library_cell(cell); });
+  mvadd_wchnstr(row - 1, static_cast<int>(first - now.begin()), cells.data(),
+                static_cast<int>(end - first));
+}
+
+// Only a shown cursor mark is placed; a hidden one stays wherever the
+// refresh's last output left it.
+void NcursesTerminal::place_cursor_mark() {
+  const bool visible = shown_.cursor_visible();
+  leaveok(stdscr, visible ? FALSE : TRUE);
+  if (visible) {
+    const Position cursor = shown_.cursor();
+    move(cursor.row - 1, cursor.column - 1);
+  }
 }
 
 // In place of a screen that does not fit: the notice that names both sizes,
@@ -566,7 +649,7 @@ void NcursesTerminal::draw_size_notice() {
   for (int row = 0; row < LINES && static_cast<std::size_t>(row * COLS) < notice.size(); ++row) {
     mvaddnstr(row, 0, notice.c_str() + row * COLS, COLS);
   }
-  show_cursor_mark(false);
+  hand_over_everything_next();  // the notice took the place of the cells
 }
 
 void NcursesTerminal::show_cursor_mark(bool visible) {
@@ -644,7 +727,7 @@ void NcursesTerminal::act_on_signals() {
   } else if (resize_signalled.exchange(false)) {
     const OutputSection output(output_mutex_, stuck_end_watch_);
     take_current_size();
-    redraw_whole_screen();
+    draw_all_from_scratch();
   }
 }
 
@@ -669,7 +752,7 @@ void NcursesTerminal::continue_after_stop() {
   }
   reset_prog_mode();
   take_current_size();
-  redraw_whole_screen();  // its refresh enters the program's screen again
+  draw_all_from_scratch();  // its refresh enters the program's screen again
 }
 
 void NcursesTerminal::take_current_size() {

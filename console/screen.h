@@ -31,6 +31,9 @@ enum class GreekForm : std::uint8_t {
   final_small_sigma,
 };
 
+// The number of forms, for tables indexed by them.
+inline constexpr std::size_t greek_form_count = static_cast<std::size_t>(GreekForm::final_small_sigma) + 1;
+
 inline constexpr int screen_rows = 25;
 inline constexpr int screen_columns = 80;
 // Rows 1..24 scroll; row 25 never moves.
@@ -64,6 +67,13 @@ struct Position {
   friend bool operator==(const Position&, const Position&) = default;
 };
 
+// One cell: its code, and how its letter reads in Greek script.
+struct Cell {
+  CharCode code = blank;
+  GreekForm greek = GreekForm::none;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
 class Screen {
  public:
   Screen();
@@ -84,6 +94,8 @@ class Screen {
 
   CharCode cell(int row, int column) const;
   GreekForm greek_form(int row, int column) const;
+  // The 80 cells of one row (1..25) as they are stored, without a copy.
+  std::span<const Cell, screen_columns> row_cells(int row) const { return cells_[row - 1]; }
   Position cursor() const { return cursor_; }
   bool wrap_pending() const { return wrap_pending_; }
 
@@ -103,12 +115,6 @@ class Screen {
   friend bool operator==(const Screen&, const Screen&) = default;
 
  private:
-  struct Cell {
-    CharCode code = blank;
-    GreekForm greek = GreekForm::none;
-    friend bool operator==(const Cell&, const Cell&) = default;
-  };
-
   void write_char(CharCode code, GreekForm form, bool last_of_request);
   void put_printable(CharCode code, GreekForm form, bool last_of_request);
   void new_line();

@@ -1,19 +1,29 @@
-// How fast the calendar computes and draws, and what one step of navigation
-// costs the real program on a terminal: the bytes it sends, the processor time
-// it takes, and how many screen cells actually change.
+// How fast the calendar computes and draws, what one step of navigation costs
+// the real program on a terminal, and what it costs while it waits.
+//
+// Each figure of a step stands beside its floor, measured in the same run: a
+// program that writes the very bytes the calendar wrote, one write() per step,
+// and does nothing else (replay_output). Ratios of the two are what a noisy,
+// shared machine can compare from one run to the next.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <array>
 #include <chrono>
-#include <functional>
+#include <cstdint>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "calendar/calendar.h"
 #include "console/console.h"
 #include "screens/month_view.h"
 #include "tests/e2e/calendar_run.h"
+#include "tests/e2e/model_screens.h"
 #include "tests/e2e/process_time.h"
 #include "tests/e2e/terminal_emulator.h"
 #include "tests/support/console_fakes.h"
@@ -57,13 +67,39 @@ BENCHMARK(month_view_per_drawing);
 
 // ---------------------------------------------------------------------------
 // The real program on a pseudo-terminal of 25 rows by 80 columns, read through
-// the end-to-end tests' terminal emulator.
+// the end-to-end tests' terminal emulator, "+" after "+" from several months.
 
-void wait_until(e2e::TerminalEmulator& terminal, const std::function<bool()>& condition,
-                std::string_view what) {
-  if (const ::testing::AssertionResult reached = terminal.wait_until(condition, what); !reached) {
-    throw std::runtime_error(reached.message());
+struct StartMonth {
+  int month;
+  int year;
+};
+// Months with and without a Gregorian block, the reform among them; none
+// reaches the end of the range within the steps.
+constexpr std::array start_months{StartMonth{1, 2000}, StartMonth{9, 1582}, StartMonth{1, 1},
+                                  StartMonth{6, 1750}, StartMonth{3, 2400}};
+constexpr int plus_steps_per_start = 50;
+// The title, the month prompt and the year prompt come before the month view.
+constexpr std::size_t month_view_index = 3;
+// Long enough for a write() that put the last byte on the terminal to be counted.
+constexpr std::chrono::milliseconds settle_time{20};
+
+void require(const ::testing::AssertionResult& result) {
+  if (!result) {
+    throw std::runtime_error(result.message());
   }
+}
+
+// The keys of a run to the month view of `start`, then the "+" steps.
+std::vector<std::string> plus_run(StartMonth start) {
+  std::vector<std::string> steps{"\r", std::to_string(start.month) + "\r",
+                                 std::to_string(start.year) + "\r"};
+  steps.insert(steps.end(), plus_steps_per_start, "+");
+  return steps;
+}
+
+std::u32string typed_text(int number) {
+  const std::string digits = std::to_string(number);
+  return {digits.begin(), digits.end()};
 }
 
 int cells_changed(const std::vector<char32_t>& before, const std::vector<char32_t>& after) {
@@ -74,66 +110,143 @@ int cells_changed(const std::vector<char32_t>& before, const std::vector<char32_
   return changed;
 }
 
-constexpr int navigation_steps = 100;
-constexpr int first_month = 1;
-constexpr int first_year = 2000;
+// What the "+" steps of one run cost a program on the terminal, added up.
+struct StepCosts {
+  int steps = 0;
+  std::chrono::nanoseconds processor{};
+  std::chrono::nanoseconds latency{};  // from the key written to the last byte of its screen read
+  long long write_calls = 0;
+  long long bytes = 0;
+  long long changed_cells = 0;
 
-// Row 1 of the view of a month: its name, its year and the Julian heading.
-std::string month_title(int year, int month) {
-  return std::string(calendar::month_names[static_cast<std::size_t>(month)]) +
-         console::year_text(year) + " IOYLIANOY HMEROLOGIOY";
+  void add(const StepCosts& other) {
+    steps += other.steps;
+    processor += other.processor;
+    latency += other.latency;
+    write_calls += other.write_calls;
+    bytes += other.bytes;
+    changed_cells += other.changed_cells;
+  }
+  double per_step(double total) const { return total / steps; }
+  double processor_us_per_step() const { return per_step(processor.count() / 1e3); }
+  double latency_us_per_step() const { return per_step(latency.count() / 1e3); }
+};
+
+// Types "+" at each screen from the month view on and waits for the next one
+// to be shown whole. With `output` the bytes of each step are kept, in order.
+StepCosts plus_steps(e2e::TerminalEmulator& terminal, const std::vector<e2e::ModelScreen>& screens,
+                     std::vector<std::string>* output) {
+  StepCosts costs;
+  const pid_t pid = terminal.pid();
+  const long long bytes_before = terminal.bytes_received();
+  const long long writes_before = e2e::write_calls_made(pid);
+  const std::chrono::nanoseconds processor_before = e2e::processor_time_used_precisely(pid);
+  for (std::size_t i = month_view_index + 1; i < screens.size(); ++i) {
+    const Clock::time_point typed = Clock::now();
+    terminal.type(U"+");
+    require(e2e::wait_until_shown(terminal, screens[i], "the next month"));
+    costs.latency += terminal.last_output_at() - typed;
+    costs.changed_cells += cells_changed(screens[i - 1].cells, screens[i].cells);
+    ++costs.steps;
+    if (output != nullptr) {
+      output->push_back(terminal.take_recorded_output());
+    }
+  }
+  std::this_thread::sleep_for(settle_time);
+  costs.processor = e2e::processor_time_used_precisely(pid) - processor_before;
+  costs.write_calls = e2e::write_calls_made(pid) - writes_before;
+  costs.bytes = terminal.bytes_received() - bytes_before;
+  return costs;
 }
 
-void wait_for_month_view(e2e::CalendarRun& run, int year, int month) {
-  const std::string title = month_title(year, month);
-  wait_until(
-      run.terminal(),
-      [&] { return run.shows_navigation_prompt() && run.terminal().row(1) == title; }, title);
+// The recording as replay_output reads it.
+void save_steps(const std::string& path, const std::vector<std::string>& steps) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  for (const std::string& step : steps) {
+    const auto length = static_cast<std::uint32_t>(step.size());
+    file.write(reinterpret_cast<const char*>(&length), sizeof length);
+    file.write(step.data(), static_cast<std::streamsize>(step.size()));
+  }
+}
+
+struct CalendarAndFloor {
+  StepCosts calendar;
+  StepCosts floor;
+};
+
+// The calendar from one start month, then its bytes replayed.
+CalendarAndFloor plus_steps_from(StartMonth start, const std::string& recording) {
+  const std::vector<e2e::ModelScreen> screens = e2e::model_screens(plus_run(start));
+  CalendarAndFloor costs;
+  std::vector<std::string> output;
+  {
+    e2e::CalendarRun run;
+    run.terminal().record_output();
+    require(run.open_month_view(typed_text(start.month), typed_text(start.year)));
+    require(e2e::wait_until_shown(run.terminal(), screens[month_view_index], "the month view"));
+    output.push_back(run.terminal().take_recorded_output());
+    costs.calendar = plus_steps(run.terminal(), screens, &output);
+  }
+  save_steps(recording, output);
+  e2e::TerminalEmulator replay({HMEROLOGIO_REPLAY_PROGRAM, recording});
+  require(e2e::wait_until_shown(replay, screens[month_view_index], "the replayed month view"));
+  costs.floor = plus_steps(replay, screens, nullptr);
+  return costs;
 }
 
 void plus_steps_on_a_terminal(benchmark::State& state) {
+  const std::string recording = std::filesystem::temp_directory_path() /
+                                ("hmerologio_bench_steps." + std::to_string(getpid()));
+  CalendarAndFloor total;
+  for (auto _ : state) {
+    for (const StartMonth start : start_months) {
+      const CalendarAndFloor costs = plus_steps_from(start, recording);
+      total.calendar.add(costs.calendar);
+      total.floor.add(costs.floor);
+    }
+  }
+  std::filesystem::remove(recording);
+  const StepCosts& calendar = total.calendar;
+  const StepCosts& floor = total.floor;
+  state.counters["steps"] = calendar.steps;
+  state.counters["cpu_us_per_step"] = calendar.processor_us_per_step();
+  state.counters["floor_cpu_us_per_step"] = floor.processor_us_per_step();
+  state.counters["cpu_vs_floor"] = calendar.processor_us_per_step() / floor.processor_us_per_step();
+  state.counters["writes_per_refresh"] = calendar.per_step(static_cast<double>(calendar.write_calls));
+  state.counters["floor_writes_per_refresh"] = floor.per_step(static_cast<double>(floor.write_calls));
+  state.counters["latency_us"] = calendar.latency_us_per_step();
+  state.counters["floor_latency_us"] = floor.latency_us_per_step();
+  state.counters["latency_vs_floor"] = calendar.latency_us_per_step() / floor.latency_us_per_step();
+  state.counters["bytes_per_step"] = calendar.per_step(static_cast<double>(calendar.bytes));
+  state.counters["changed_cells_per_step"] = calendar.per_step(static_cast<double>(calendar.changed_cells));
+  state.counters["bytes_per_changed_cell"] =
+      static_cast<double>(calendar.bytes) / static_cast<double>(calendar.changed_cells);
+}
+BENCHMARK(plus_steps_on_a_terminal)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// While nobody types, the program waits without running at all.
+constexpr std::chrono::seconds idle_period{1};
+
+void idle_at_the_navigation_prompt(benchmark::State& state) {
+  double processor_us = 0;
+  double switches = 0;
+  double seconds = 0;
   for (auto _ : state) {
     e2e::CalendarRun run;
-    if (const ::testing::AssertionResult opened = run.open_month_view(U"1", U"2000"); !opened) {
-      throw std::runtime_error(opened.message());
-    }
-    e2e::TerminalEmulator& terminal = run.terminal();
-    wait_for_month_view(run, first_year, first_month);
-
-    const long long bytes_before = terminal.bytes_received();
-    const std::chrono::nanoseconds processor_before =
-        e2e::processor_time_used_precisely(terminal.pid());
+    require(run.open_month_view(U"10", U"1582"));
+    const pid_t pid = run.terminal().pid();
+    const std::chrono::nanoseconds processor_before = e2e::processor_time_used_precisely(pid);
+    const long long switches_before = e2e::context_switches(pid);
     const Clock::time_point start = Clock::now();
-    long long changed = 0;
-    int year = first_year;
-    int month = first_month;
-    std::vector<char32_t> cells = terminal.cells();
-    for (int step = 0; step < navigation_steps; ++step) {
-      terminal.type(U"+");
-      month = month % calendar::months_per_year + 1;
-      year += month == 1 ? 1 : 0;
-      wait_for_month_view(run, year, month);
-      std::vector<char32_t> after = terminal.cells();
-      changed += cells_changed(cells, after);
-      cells = std::move(after);
-    }
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    const double processor =
-        std::chrono::duration<double>(e2e::processor_time_used_precisely(terminal.pid()) -
-                                      processor_before)
-            .count();
-    const double bytes = static_cast<double>(terminal.bytes_received() - bytes_before);
-
-    state.SetIterationTime(elapsed);
-    state.counters["bytes_per_step"] = bytes / navigation_steps;
-    state.counters["changed_cells_per_step"] = static_cast<double>(changed) / navigation_steps;
-    state.counters["bytes_per_changed_cell"] =
-        changed > 0 ? bytes / static_cast<double>(changed) : 0.0;
-    state.counters["program_cpu_us_per_step"] = 1e6 * processor / navigation_steps;
-    state.counters["wall_us_per_step"] = 1e6 * elapsed / navigation_steps;
+    std::this_thread::sleep_for(idle_period);
+    processor_us += (e2e::processor_time_used_precisely(pid) - processor_before).count() / 1e3;
+    switches += static_cast<double>(e2e::context_switches(pid) - switches_before);
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
   }
+  state.counters["cpu_us_per_s"] = processor_us / seconds;
+  state.counters["wakeups_per_s"] = switches / seconds;
 }
-BENCHMARK(plus_steps_on_a_terminal)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(idle_at_the_navigation_prompt)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,11 +13,12 @@
 
 namespace hmerologio::e2e {
 
-// Where each prompt leaves the cursor, and what its row shows.
+// Where each line entry shows the cursor mark, and what the prompts' rows show.
+// The navigation prompt waits with the mark hidden, wherever the terminal's
+// cursor happens to stand.
 inline constexpr CursorState title_prompt_cursor{19, 54, true};
 inline constexpr CursorState month_prompt_cursor{21, 27, true};
 inline constexpr CursorState year_prompt_cursor{22, 27, true};
-inline constexpr CursorState navigation_prompt_cursor{23, 23, false};
 inline constexpr std::string_view month_prompt = "DVse to mHna [ 1 , 12 ]";
 inline constexpr std::string_view year_prompt = "DVse to Etos [ 1 , 2599 ]";
 inline constexpr std::string_view navigation_last_line = "Allos mHnas me <ENTER>";
@@ -43,7 +44,7 @@ class CalendarRun {
         "the year prompt, nothing typed yet");
   }
   bool shows_navigation_prompt() {
-    return terminal_.cursor() == navigation_prompt_cursor && terminal_.row(23) == navigation_last_line;
+    return !terminal_.cursor().visible && terminal_.row(23) == navigation_last_line;
   }
   ::testing::AssertionResult at_navigation_prompt() {
     return terminal_.wait_until([&] { return shows_navigation_prompt(); }, "the navigation prompt");

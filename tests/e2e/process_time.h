@@ -1,5 +1,6 @@
-// The processor time a running process has used so far, as the kernel counts
-// it: all its threads, user and system time together.
+// What a running process has used so far, as the kernel counts it for all its
+// threads together: processor time, write() calls, and the times it was put to
+// sleep or woken.
 #pragma once
 
 #include <sys/types.h>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace hmerologio::e2e {
 
@@ -51,6 +53,38 @@ inline std::chrono::nanoseconds processor_time_used_precisely(pid_t pid) {
     used += std::chrono::nanoseconds{on_processor_ns};
   }
   return used;
+}
+
+namespace process_counts {
+// A "name: value" line of a /proc file, summed over the files given.
+inline long long sum_of_field(const std::filesystem::path& file, std::string_view name) {
+  std::ifstream lines(file);
+  long long value = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(name) && line.size() > name.size() && line[name.size()] == ':') {
+      value += std::stoll(line.substr(name.size() + 1));
+    }
+  }
+  return value;
+}
+}  // namespace process_counts
+
+// The system calls that wrote output (write(), writev(), ...), from /proc/<pid>/io.
+inline long long write_calls_made(pid_t pid) {
+  return process_counts::sum_of_field("/proc/" + std::to_string(pid) + "/io", "syscw");
+}
+
+// How often any thread of the process left the processor, by waiting or by
+// being preempted: a process that sleeps until a key comes gathers none.
+inline long long context_switches(pid_t pid) {
+  long long switches = 0;
+  std::error_code no_such_process;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", no_such_process)) {
+    switches += process_counts::sum_of_field(task.path() / "status", "voluntary_ctxt_switches") +
+                process_counts::sum_of_field(task.path() / "status", "nonvoluntary_ctxt_switches");
+  }
+  return switches;
 }
 
 }  // namespace hmerologio::e2e

@@ -318,6 +318,10 @@ void TerminalEmulator::pump(std::chrono::milliseconds timeout) {
       return;
     }
     bytes_received_ += length;
+    last_output_at_ = Clock::now();
+    if (recording_) {
+      recorded_output_.append(bytes.data(), static_cast<std::size_t>(length));
+    }
     vterm_input_write(vterm_, bytes.data(), static_cast<std::size_t>(length));
     wait_ms = 0;  // take what is there, then look at the screen again
   }

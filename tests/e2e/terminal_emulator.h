@@ -117,6 +117,12 @@ class TerminalEmulator {
   std::vector<char32_t> cells() const;
   // Every byte the program has written to the terminal so far.
   long long bytes_received() const { return bytes_received_; }
+  // When the last bytes from the program were read.
+  std::chrono::steady_clock::time_point last_output_at() const { return last_output_at_; }
+  // From now on keeps a copy of every byte the program writes, until taken.
+  void record_output() { recording_ = true; }
+  // The bytes kept since recording began or since the last take.
+  std::string take_recorded_output() { return std::exchange(recorded_output_, {}); }
 
   // Gives the terminal a new size, as a user resizing the window would.
   void resize(TerminalSize size);
@@ -180,6 +186,9 @@ class TerminalEmulator {
   int bells_ = 0;
   bool cursor_visible_ = true;
   long long bytes_received_ = 0;
+  std::chrono::steady_clock::time_point last_output_at_{};
+  bool recording_ = false;
+  std::string recorded_output_;
 };
 
 // A program run with no terminal at all: standard input from /dev/null,

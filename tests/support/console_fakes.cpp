@@ -38,6 +38,7 @@ void ScriptedTerminal::present(const console::Screen& screen) {
   shown_.push_back(screen.text());
   shown_on_utf8_.push_back(utf8_screen_text(screen));
   presented_cursor_visible_ = screen.cursor_visible();
+  presented_screen_ = screen;
   if (check_present_) {
     check_present_(screen);
   }
@@ -60,6 +61,7 @@ void ScriptedTerminal::wait_for_key(console::BreakWakes wakes) {
     if (!pending_.empty() || (wakes == console::BreakWakes::yes && break_requested_)) {
       return;
     }
+    screens_at_batches_.push_back(presented_screen_);
     if (later_batches_.empty()) {
       end_script(wakes);
       return;

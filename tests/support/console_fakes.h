@@ -98,6 +98,9 @@ class ScriptedTerminal final : public console::TerminalPort {
 
   // The window's size after the resizes the keyboard has reached.
   WindowSize window() const { return window_; }
+  // The screen each batch was typed at, in order, and last the screen the
+  // program waited at when the script ran out: what a user saw after each batch.
+  const std::vector<console::Screen>& screens_at_batches() const { return screens_at_batches_; }
 
  private:
   void apply_events_at_front();
@@ -115,6 +118,8 @@ class ScriptedTerminal final : public console::TerminalPort {
   std::vector<std::string> shown_on_utf8_;
   bool presented_cursor_visible_ = false;
   WindowSize window_{};
+  console::Screen presented_screen_;
+  std::vector<console::Screen> screens_at_batches_;
 };
 
 // The 25 rows as a UTF-8 terminal shows them, trailing blanks removed, each
