@@ -12,8 +12,9 @@ namespace {
 
 constexpr int exit_not_a_terminal = 2;
 constexpr int exit_terminal_unusable = 1;
-constexpr const char* not_a_terminal_message = "hmerologio: XreiAzetai diadrastikO termatikO\n";
-constexpr const char* unexpected_error_message = "hmerologio: aprosdOkhto sfAlma\n";
+// Every message starts with the name of the program that says it.
+constexpr const char* not_a_terminal_message = HMEROLOGIO_PROGRAM_NAME ": XreiAzetai diadrastikO termatikO\n";
+constexpr const char* unexpected_error_message = HMEROLOGIO_PROGRAM_NAME ": aprosdOkhto sfAlma\n";
 
 // The Greek build shows the program's own texts in Greek script; the plain one
 // writes them letter for letter as they are spelt.
@@ -39,7 +40,7 @@ int main() {
       screens::run_calendar(console, {HMEROLOGIO_CREDIT, HMEROLOGIO_CONTACT});
     });
   } catch (const console::TerminalUnusable& unusable) {
-    std::fprintf(stderr, "hmerologio: %s\n", unusable.what());
+    std::fprintf(stderr, HMEROLOGIO_PROGRAM_NAME ": %s\n", unusable.what());
     return exit_terminal_unusable;
   } catch (const std::exception&) {
     std::fputs(unexpected_error_message, stderr);

@@ -301,10 +301,17 @@ TEST_F(SingleKeys, WhileItRunsTheTerminalKeepsOnlyTheBreakKeyForItself) {
 }
 
 TEST(NoTerminal, SaysSoOnStandardErrorAndEndsWithStatusTwo) {
-  const PlainRun run = run_without_terminal(HMEROLOGIO_PROGRAM);
-  EXPECT_EQ(run.end, exit_status(2));
-  EXPECT_EQ(run.standard_output, "");
-  EXPECT_EQ(run.standard_error, "hmerologio: XreiAzetai diadrastikO termatikO\n");
+  struct Case {
+    const char* program;
+    const char* message;  // each program names itself
+  };
+  for (const Case& c : {Case{HMEROLOGIO_PROGRAM, "hmerologio: XreiAzetai diadrastikO termatikO\n"},
+                        Case{HMEROLOGIO_GREEK_PROGRAM, "hmerologio-greek: XreiAzetai diadrastikO termatikO\n"}}) {
+    const PlainRun run = run_without_terminal(c.program);
+    EXPECT_EQ(run.end, exit_status(2)) << c.program;
+    EXPECT_EQ(run.standard_output, "") << c.program;
+    EXPECT_EQ(run.standard_error, c.message);
+  }
 }
 
 }  // namespace
