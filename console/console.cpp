@@ -200,14 +200,7 @@ void Console::write_own_text(std::string_view text, std::string_view latin) {
     write(text);
     return;
   }
-  std::vector<GreekForm> forms = greek_forms(text);
-  if (!latin.empty()) {
-    for (std::size_t at = text.find(latin); at != std::string_view::npos;
-         at = text.find(latin, at + latin.size())) {
-      std::fill_n(forms.begin() + static_cast<std::ptrdiff_t>(at), latin.size(), GreekForm::none);
-    }
-  }
-  write(char_codes(text), forms);
+  write(char_codes(text), greek_forms(text, latin));
 }
 
 void Console::end_if_break_requested() {

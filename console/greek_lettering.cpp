@@ -65,9 +65,20 @@ void letter_word(std::string_view word, bool first_of_line, std::span<GreekForm>
   }
 }
 
+// Every occurrence of the Latin part keeps its Latin letters.
+void keep_latin(std::string_view text, std::string_view latin, std::vector<GreekForm>& forms) {
+  if (latin.empty()) {
+    return;
+  }
+  for (std::size_t at = text.find(latin); at != std::string_view::npos;
+       at = text.find(latin, at + latin.size())) {
+    std::fill_n(forms.begin() + static_cast<std::ptrdiff_t>(at), latin.size(), GreekForm::none);
+  }
+}
+
 }  // namespace
 
-std::vector<GreekForm> greek_forms(std::string_view text) {
+std::vector<GreekForm> greek_forms(std::string_view text, std::string_view latin) {
   std::vector<GreekForm> forms(text.size(), GreekForm::none);
   bool first_word = true;
   std::size_t start = 0;
@@ -84,6 +95,7 @@ std::vector<GreekForm> greek_forms(std::string_view text) {
     first_word = false;
     start = end;
   }
+  keep_latin(text, latin, forms);
   return forms;
 }
 

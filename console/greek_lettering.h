@@ -22,7 +22,8 @@ namespace hmerologio::console {
 
 // One form per character of the text, which stands at the start of a line (or
 // its rest after blanks); `none` for every character that is not a letter
-// with a Greek counterpart (digits, blanks, punctuation, q and w).
-std::vector<GreekForm> greek_forms(std::string_view text);
+// with a Greek counterpart (digits, blanks, punctuation, q and w), and for
+// every occurrence of the Latin part, which keeps its Latin letters.
+std::vector<GreekForm> greek_forms(std::string_view text, std::string_view latin = {});
 
 }  // namespace hmerologio::console

@@ -42,6 +42,7 @@
 #include <utility>
 
 #include "console/glyphs.h"
+#include "console/greek_lettering.h"
 #include "console/screen.h"
 #include "console/tone_queue.h"
 #include "console/typed_bytes.h"
@@ -386,9 +387,17 @@ void check_terminal_type();
 
 // The notice in place of a screen that does not fit, as much of it as the
 // terminal holds, row after row.
+// Between a size's columns and rows; it keeps its Latin letter in Greek
+// lettering too, and no small x stands in the notice's words.
+constexpr std::string_view size_mark = "x";
+
+std::string size_text(int lines, int columns) {
+  return std::to_string(columns).append(size_mark).append(std::to_string(lines));
+}
+
 std::string size_notice(int lines, int columns) {
-  return "XreiAzetai termatikO " + std::to_string(screen_columns) + "x" + std::to_string(screen_rows) +
-         ", aytO Einai " + std::to_string(columns) + "x" + std::to_string(lines);
+  return "XreiAzetai termatikO " + size_text(screen_rows, screen_columns) + ", aytO eInai " +
+         size_text(lines, columns);
 }
 
 // The terminfo output routine's byte sink for what goes out after the
@@ -416,8 +425,9 @@ namespace {
 // the terminal's signals are watched from construction on.
 class NcursesTerminal final : public TerminalPort {
  public:
-  // Throws TerminalUnusable when the terminal cannot be used.
-  NcursesTerminal();
+  // Throws TerminalUnusable when the terminal cannot be used. The lettering
+  // is that of the program's own texts, the size notice's among them.
+  explicit NcursesTerminal(Lettering lettering);
   // Gives the terminal back as it was found, with the cursor mark shown and the
   // last screen readable above the shell's next prompt.
   ~NcursesTerminal() override;
@@ -462,6 +472,7 @@ class NcursesTerminal final : public TerminalPort {
   WakePipe wake_pipe_{wake_pipe_write};
   SignalHandlers handlers_;
   StuckEndWatch stuck_end_watch_{found_modes_};
+  const Lettering lettering_;
   bool utf8_ = false;
   bool alternate_screen_ = false;
   SCREEN* curses_ = nullptr;
@@ -486,7 +497,8 @@ termios NcursesTerminal::modes_found() {
   return modes;
 }
 
-NcursesTerminal::NcursesTerminal() : found_modes_(modes_found()) {
+NcursesTerminal::NcursesTerminal(Lettering lettering)
+    : found_modes_(modes_found()), lettering_(lettering) {
   std::setlocale(LC_ALL, "");
   utf8_ = locale_is_utf8();
   // The size is the terminal's own, never stale LINES and COLUMNS from the
@@ -645,9 +657,17 @@ void NcursesTerminal::place_cursor_mark() {
 // running on over as many rows as it needs, cut where the terminal ends.
 void NcursesTerminal::draw_size_notice() {
   const std::string notice = size_notice(LINES, COLS);
+  const std::vector<GreekForm> forms =
+      lettering_ == Lettering::greek ? greek_forms(notice, size_mark) : std::vector<GreekForm>(notice.size());
+  std::vector<cchar_t> cells;
+  for (std::size_t i = 0; i < notice.size(); ++i) {
+    cells.push_back(library_cell(Cell{static_cast<CharCode>(notice[i]), forms[i]}));
+  }
   erase();
-  for (int row = 0; row < LINES && static_cast<std::size_t>(row * COLS) < notice.size(); ++row) {
-    mvaddnstr(row, 0, notice.c_str() + row * COLS, COLS);
+  for (int row = 0; row < LINES && static_cast<std::size_t>(row * COLS) < cells.size(); ++row) {
+    const std::size_t start = static_cast<std::size_t>(row * COLS);
+    mvadd_wchnstr(row, 0, cells.data() + start,
+                  static_cast<int>(std::min(cells.size() - start, static_cast<std::size_t>(COLS))));
   }
   hand_over_everything_next();  // the notice took the place of the cells
 }
@@ -822,12 +842,13 @@ class TerminalBell final : public TonePlayer {
 
 }  // namespace
 
-int run_on_terminal(const std::function<void(Console&)>& body) {
+int run_on_terminal(Lettering lettering, const std::function<void(Console&)>& body) {
   Screen screen;
-  NcursesTerminal terminal;
+  NcursesTerminal terminal(lettering);
   TerminalBell bell(terminal);
   ToneQueue tones(bell);
   Console console(screen, tones, terminal);
+  console.set_lettering(lettering);
   try {
     body(console);
   } catch (const BreakKeyPressed&) {

@@ -29,13 +29,13 @@ struct TerminalUnusable : std::runtime_error {
 };
 
 // The program's life on the terminal: builds the console over this backend,
-// runs `body` on it and ends as the console ends. After the break key the
+// with the program's own texts in the given lettering, runs `body` on it and ends as the console ends. After the break key the
 // queued tones play to their end and the status is 0; after a lost terminal
 // or an ending signal the waiting tones are dropped and the status is the one
 // TerminalLost carries. The terminal is given back on every way out; when its
 // output is stuck, undeliverable output is dropped so that the end still comes
 // at once. Throws TerminalUnusable, before touching the terminal, when the
 // terminal cannot be used.
-int run_on_terminal(const std::function<void(Console&)>& body);
+int run_on_terminal(Lettering lettering, const std::function<void(Console&)>& body);
 
 }  // namespace hmerologio::console

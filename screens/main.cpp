@@ -35,8 +35,7 @@ int main() {
     return exit_not_a_terminal;
   }
   try {
-    return console::run_on_terminal([](console::Console& console) {
-      console.set_lettering(own_lettering);
+    return console::run_on_terminal(own_lettering, [](console::Console& console) {
       screens::run_calendar(console, {HMEROLOGIO_CREDIT, HMEROLOGIO_CONTACT});
     });
   } catch (const console::TerminalUnusable& unusable) {

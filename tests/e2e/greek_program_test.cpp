@@ -49,6 +49,11 @@ TEST(GreekProgram, ShowsTheMonthViewInGreekScriptWithTheSameCursorBellsAndEnd) {
   EXPECT_EQ(terminal.cursor(), (CursorState{24, 1, true}));
 }
 
+TEST(GreekProgram, NamesTheSizeNeededInGreekScript) {
+  TerminalEmulator terminal({HMEROLOGIO_GREEK_PROGRAM}, TerminalSize{20, 60});
+  EXPECT_TRUE(terminal.wait_for_row(1, "Χρειάζεται τερματικό 80x25, αυτό είναι 60x20"));
+}
+
 TEST(GreekProgram, ShowsLatinLettersWhereTheLocaleIsNotUtf8) {
   TerminalEmulator terminal({"/usr/bin/env", "LC_ALL=C", HMEROLOGIO_GREEK_PROGRAM});
   open_october_1582(terminal, "DVse to mHna [ 1 , 12 ]");

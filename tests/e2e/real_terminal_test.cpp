@@ -32,7 +32,7 @@ std::string october_1582_terminal() {
 }
 
 std::string size_notice(TerminalSize size) {
-  return "XreiAzetai termatikO 80x25, aytO Einai " + std::to_string(size.columns) + "x" +
+  return "XreiAzetai termatikO 80x25, aytO eInai " + std::to_string(size.columns) + "x" +
          std::to_string(size.rows);
 }
 
@@ -311,7 +311,7 @@ TEST(TerminalSize, ATinyTerminalShowsAsMuchOfTheNoticeAsFits) {
   const TinyCase cases[] = {
       {{1, 1}, {"X"}},
       {{1, 10}, {"XreiAzetai"}},
-      {{3, 20}, {"XreiAzetai termatikO", " 80x25, aytO Einai 2", "0x3"}},
+      {{3, 20}, {"XreiAzetai termatikO", " 80x25, aytO eInai 2", "0x3"}},
   };
   for (const TinyCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.size.columns << "x" << c.size.rows);

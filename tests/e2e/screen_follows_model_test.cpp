@@ -67,7 +67,7 @@ TEST(ScreenFollowsModel, AfterEveryStepOfALongRunWithAResize) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     if (i == resize_before_step) {
       terminal.resize(too_small);
-      ASSERT_TRUE(terminal.wait_for_row(1, "XreiAzetai termatikO 80x25, aytO Einai 60x20"));
+      ASSERT_TRUE(terminal.wait_for_row(1, "XreiAzetai termatikO 80x25, aytO eInai 60x20"));
       terminal.resize(pc_screen_size);
       ASSERT_TRUE(wait_until_shown(terminal, screens[i], "the screen drawn again after the resize"));
     }
