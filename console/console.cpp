@@ -1,8 +1,6 @@
 #include "console/console.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 #include "console/greek_lettering.h"
 #include "console/line_items.h"

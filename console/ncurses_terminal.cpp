@@ -385,8 +385,6 @@ TerminalUnusable unknown_terminal_type(const std::string& type) {
 // Throws TerminalUnusable unless the terminal type can carry the program.
 void check_terminal_type();
 
-// The notice in place of a screen that does not fit, as much of it as the
-// terminal holds, row after row.
 // Between a size's columns and rows; it keeps its Latin letter in Greek
 // lettering too, and no small x stands in the notice's words.
 constexpr std::string_view size_mark = "x";
@@ -395,6 +393,8 @@ std::string size_text(int lines, int columns) {
   return std::to_string(columns).append(size_mark).append(std::to_string(lines));
 }
 
+// The notice in place of a screen that does not fit, as much of it as the
+// terminal holds, row after row.
 std::string size_notice(int lines, int columns) {
   return "XreiAzetai termatikO " + size_text(screen_rows, screen_columns) + ", aytO eInai " +
          size_text(lines, columns);
@@ -657,8 +657,9 @@ void NcursesTerminal::place_cursor_mark() {
 // running on over as many rows as it needs, cut where the terminal ends.
 void NcursesTerminal::draw_size_notice() {
   const std::string notice = size_notice(LINES, COLS);
-  const std::vector<GreekForm> forms =
-      lettering_ == Lettering::greek ? greek_forms(notice, size_mark) : std::vector<GreekForm>(notice.size());
+  const std::vector<GreekForm> forms = lettering_ == Lettering::greek
+                                           ? greek_forms(notice, size_mark)
+                                           : std::vector<GreekForm>(notice.size(), GreekForm::none);
   std::vector<cchar_t> cells;
   for (std::size_t i = 0; i < notice.size(); ++i) {
     cells.push_back(library_cell(Cell{static_cast<CharCode>(notice[i]), forms[i]}));
