@@ -13,55 +13,62 @@ DESTDIR        ?=
 # The sub-makes that cmake --build runs print no "Entering directory" lines.
 MAKEFLAGS      += --no-print-directory
 
-.PHONY: run test build deps install uninstall package sanitize-test fuzz bench clean
+.PHONY: run test build install uninstall package sanitize-test fuzz bench clean
 
-deps:
-	@tools/ensure-packages
+# $(call build_with,<packages for>,<preset>,<build dir>[,<cmake --build options>]):
+# installs the packages that target needs (tools/ensure-packages), configures
+# the build dir with that preset of CMakePresets.json and builds it. The
+# configuring runs every time, so that settings given in CMAKE_FLAGS take
+# effect on any run, not only the first one.
+define build_with
+	@tools/ensure-packages $(1)
+	@cmake --preset $(2) -B $(3) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(3) -j $(JOBS) $(4)
+endef
 
-$(BUILD_DIR)/CMakeCache.txt: | deps
-	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
+build:
+	$(call build_with,install,default,$(BUILD_DIR))
 
-build: deps $(BUILD_DIR)/CMakeCache.txt
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
-
-run: build
+run:
+	$(call build_with,run,default,$(BUILD_DIR),--target hmerologio)
 	@$(BUILD_DIR)/hmerologio
 
 # The same calendar with its texts in Greek script (on a UTF-8 terminal).
 .PHONY: run-greek
-run-greek: build
+run-greek:
+	$(call build_with,run,default,$(BUILD_DIR),--target hmerologio-greek)
 	@$(BUILD_DIR)/hmerologio-greek
 
-test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+test:
+	$(call build_with,test,default,$(BUILD_DIR))
+	@ctest --preset default --test-dir $(BUILD_DIR) -j $(JOBS)
 
 # The program, its manual page and its documents under PREFIX (below DESTDIR
-# when that is set); `make uninstall` removes what the last install put there.
-install: build
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+# when that is set); `make uninstall` removes what make install put there.
+install:
+	$(call build_with,install,default,$(BUILD_DIR))
+	@DESTDIR="$(DESTDIR)" tools/install $(BUILD_DIR) "$(PREFIX)"
 
 uninstall:
-	@DESTDIR="$(DESTDIR)" tools/uninstall $(BUILD_DIR)/install_manifest.txt
+	@tools/uninstall $(BUILD_DIR)
 
 # The Debian package $(BUILD_DIR)/hmerologio_<version>_<arch>.deb, installing under /usr.
-package: build
-	@cd $(BUILD_DIR) && cpack -G DEB
+package:
+	$(call build_with,package,default,$(BUILD_DIR))
+	@cd $(BUILD_DIR) && cpack
 
-sanitize-test: deps
-	@cmake -S . -B $(SANITIZE_DIR) -DHMEROLOGIO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	@cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
+sanitize-test:
+	$(call build_with,sanitize-test,sanitize,$(SANITIZE_DIR))
+	@ctest --preset sanitize --test-dir $(SANITIZE_DIR) -j $(JOBS)
 
 # Fuzzing with libFuzzer (clang): every fuzz target for FUZZ_FLAGS, a minute each by default.
-fuzz: deps
-	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DHMEROLOGIO_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS)
+fuzz:
+	$(call build_with,fuzz,fuzz,$(FUZZ_DIR),--target $(FUZZ_TARGETS))
 	@tests/fuzz/run-fuzzers $(FUZZ_DIR) $(FUZZ_TARGETS) $(FUZZ_FLAGS)
 
 # Benchmarks (not a test): the calendar, the month view, the program on a terminal.
-bench: deps
-	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DHMEROLOGIO_BENCH=ON $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BENCH_DIR) -j $(JOBS) --target hmerologio hmerologio_bench
+bench:
+	$(call build_with,bench,bench,$(BENCH_DIR),--target hmerologio hmerologio_bench)
 	@$(BENCH_DIR)/tests/bench/hmerologio_bench
 
 clean:
