@@ -20,7 +20,7 @@ constexpr int year_text_bias = 10000;
 
 bool is_escape(const Key& key) { return is_ordinary_key(key, key_code::escape); }
 bool erases_one(const Key& key) {
-  return key.extended ? key.scan_code == left_arrow_scan_code : key.code == key_code::backspace;
+  return key.extended ? key.scan_code == scan_code::left : key.code == key_code::backspace;
 }
 
 // A whole number as the console writes it: "-" or a blank, then the digits.

@@ -8,7 +8,8 @@
 namespace hmerologio::screens {
 
 // Runs the calendar on the console. Never returns on its own: the program ends
-// through the break key (console::BreakKeyPressed) or a lost terminal.
+// through the break key (console::BreakKeyPressed) or an end request
+// (console::EndRequest).
 [[noreturn]] void run_calendar(console::Console& console, const TitleCredits& credits);
 
 }  // namespace hmerologio::screens

@@ -13,9 +13,9 @@ using testing::ConsoleFixture;
 using testing::ScriptEvent;
 using Pos = Position;
 
-constexpr CharCode left_arrow = 75;
-constexpr CharCode right_arrow = 77;
-constexpr CharCode up_arrow = 72;
+constexpr CharCode left_arrow = scan_code::left;
+constexpr CharCode right_arrow = scan_code::right;
+constexpr CharCode up_arrow = scan_code::up;
 constexpr std::string_view range_end_prompt =
     "PAthse ENTER gia trEjimo toy progrAmmatos apO thn arxH";
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/e2e/terminal_emulator.h"
-#include "tests/screens/expected_screens.h"
+#include "tests/support/expected_screens.h"
 
 namespace hmerologio::e2e {
 namespace {

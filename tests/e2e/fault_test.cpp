@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/calendar_run.h"
-#include "tests/screens/expected_screens.h"
+#include "tests/support/expected_screens.h"
 
 namespace hmerologio::e2e {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/ncurses_terminal.h"
+#include "terminal/ncurses_terminal.h"
 
 namespace {
 
@@ -48,5 +48,5 @@ std::string codes_of(std::string_view text) {
 
 int main(int argc, char** argv) {
   const bool keys = argc > 1 && std::string_view(argv[1]) == "keys";
-  return hmerologio::console::run_on_terminal(hmerologio::console::Lettering::latin, keys ? echo_keys : echo_lines);
+  return hmerologio::terminal::run_on_terminal(hmerologio::console::Lettering::latin, keys ? echo_keys : echo_lines);
 }

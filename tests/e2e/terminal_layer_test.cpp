@@ -10,10 +10,13 @@
 #include <string>
 #include <utility>
 
+#include "console/keys.h"
 #include "tests/e2e/terminal_emulator.h"
 
 namespace hmerologio::e2e {
 namespace {
+
+namespace scan_code = console::scan_code;
 
 constexpr int status_after_sigterm = 128 + SIGTERM;
 constexpr int status_after_hangup = 128 + SIGHUP;
@@ -243,9 +246,16 @@ struct ExtendedKeyCase {
 
 TEST_F(SingleKeys, KeysWithoutACharacterGiveCodeZeroAndTheirScanCode) {
   const ExtendedKeyCase cases[] = {
-      {VTERM_KEY_UP, 72},   {VTERM_KEY_DOWN, 80}, {VTERM_KEY_LEFT, 75},   {VTERM_KEY_RIGHT, 77},
-      {VTERM_KEY_HOME, 71}, {VTERM_KEY_END, 79},  {VTERM_KEY_PAGEUP, 73}, {VTERM_KEY_PAGEDOWN, 81},
-      {VTERM_KEY_INS, 82},  {VTERM_KEY_DEL, 83},
+      {VTERM_KEY_UP, scan_code::up},
+      {VTERM_KEY_DOWN, scan_code::down},
+      {VTERM_KEY_LEFT, scan_code::left},
+      {VTERM_KEY_RIGHT, scan_code::right},
+      {VTERM_KEY_HOME, scan_code::home},
+      {VTERM_KEY_END, scan_code::end},
+      {VTERM_KEY_PAGEUP, scan_code::page_up},
+      {VTERM_KEY_PAGEDOWN, scan_code::page_down},
+      {VTERM_KEY_INS, scan_code::insert},
+      {VTERM_KEY_DEL, scan_code::delete_key},
   };
   int count = 0;
   auto expect_key = [&](VTermKey key, int scan_code) {
@@ -255,11 +265,10 @@ TEST_F(SingleKeys, KeysWithoutACharacterGiveCodeZeroAndTheirScanCode) {
   for (const ExtendedKeyCase& c : cases) {
     ASSERT_TRUE(expect_key(c.key, c.scan_code));
   }
-  for (int f = 1; f <= 10; ++f) {
-    ASSERT_TRUE(expect_key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(f)), 58 + f)) << "F" << f;
+  for (int f = 1; f <= 12; ++f) {
+    ASSERT_TRUE(expect_key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(f)), scan_code::function_key(f)))
+        << "F" << f;
   }
-  ASSERT_TRUE(expect_key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(11)), 133));
-  ASSERT_TRUE(expect_key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(12)), 134));
 }
 
 TEST_F(SingleKeys, OrdinaryKeysGiveOneCode) {

@@ -35,7 +35,7 @@
 #include "console/console.h"
 #include "console/tone_queue.h"
 #include "screens/main_loop.h"
-#include "tests/screens/expected_screens.h"
+#include "tests/support/expected_screens.h"
 #include "tests/support/console_fakes.h"
 #include "tests/support/month_view_check.h"
 
@@ -193,7 +193,7 @@ bool echo_moves_only_forward(const std::vector<std::vector<ScriptEvent>>& batche
       if (event.kind != ScriptEvent::Kind::key) {
         continue;
       }
-      if (key.extended ? key.scan_code == console::left_arrow_scan_code
+      if (key.extended ? key.scan_code == console::scan_code::left
                        : std::ranges::find(backward, key.code) != std::end(backward)) {
         return false;
       }

@@ -50,7 +50,7 @@ constexpr std::uint8_t extended_byte = 0xFE;  // an extended key; the scan code 
 constexpr std::uint8_t repeat_byte = 0xFD;    // a count byte, a key code: that key count+1 times
 constexpr std::uint8_t literal_byte = 0xFC;   // the next byte is a key code, even an escape
 
-using hmerologio::console::left_arrow_scan_code;
+using hmerologio::console::scan_code::left;
 constexpr CharCode enter_code = hmerologio::console::key_code::enter;
 constexpr CharCode backspace_code = hmerologio::console::key_code::backspace;
 constexpr CharCode escape_code = hmerologio::console::key_code::escape;
@@ -213,7 +213,7 @@ std::string typed_line(const std::vector<Event>& taken) {
     if (!key.extended && key.code == enter_code) {
       break;
     }
-    if (key.extended ? key.scan_code == left_arrow_scan_code : key.code == backspace_code) {
+    if (key.extended ? key.scan_code == hmerologio::console::scan_code::left : key.code == backspace_code) {
       if (!line.empty()) {
         line.pop_back();
       }

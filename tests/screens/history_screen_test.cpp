@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/screens/expected_screens.h"
+#include "tests/support/expected_screens.h"
 #include "tests/screens/screens_fixture.h"
 
 namespace hmerologio::testing {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/screens/expected_screens.h"
+#include "tests/support/expected_screens.h"
 #include "tests/screens/screens_fixture.h"
 
 namespace hmerologio::testing {
@@ -138,9 +138,9 @@ TEST(MainLoop, OtherKeysAtTheNavigationPromptOnlyBeep) {
   ScreensFixture fx;
   open_month(fx, "3\r", "1924\r");
   fx.then_type("q");
-  fx.then_press(extended_key(77));  // Right arrow
-  fx.then_press(extended_key(60));  // F2
-  fx.then_type("\x03");             // Ctrl+C
+  fx.then_press(extended_key(console::scan_code::right));
+  fx.then_press(extended_key(console::scan_code::function_key(2)));
+  fx.then_type("\x03");  // Ctrl+C
 
   run_script(fx);
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "screens/history_screen.h"
-#include "tests/screens/expected_screens.h"
+#include "tests/support/expected_screens.h"
 #include "tests/screens/screens_fixture.h"
 
 namespace hmerologio::testing {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "screens/month_view.h"
-#include "tests/screens/expected_screens.h"
+#include "tests/support/expected_screens.h"
 #include "tests/screens/screens_fixture.h"
 
 namespace hmerologio::testing {
@@ -14,9 +14,9 @@ namespace {
 using screens::NavigationOutcome;
 using screens::Selection;
 
-constexpr CharCode up_arrow = 72;
-constexpr CharCode f1_key = 59;
-constexpr CharCode f12_key = 134;
+constexpr CharCode up_arrow = console::scan_code::up;
+constexpr CharCode f1_key = console::scan_code::f1;
+constexpr CharCode f12_key = console::scan_code::f12;
 
 // The prompt as the flow shows it: right under the view of the selection.
 NavigationOutcome navigate(ScreensFixture& fx, Selection& selection) {

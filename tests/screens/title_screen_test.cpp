@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/screens/expected_screens.h"
+#include "tests/support/expected_screens.h"
 #include "tests/screens/screens_fixture.h"
 
 namespace hmerologio::testing {

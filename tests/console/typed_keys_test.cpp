@@ -1,14 +1,14 @@
-// The typed characters the terminal backend turns into keys.
+// The typed characters a backend turns into keys, and the bytes a terminal
+// sends turned into those characters.
 #include <gtest/gtest.h>
 
-#include <optional>
-
-#include "console/ncurses_terminal.h"
-#include "console/typed_bytes.h"
-
 #include <clocale>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "console/keys.h"
+#include "console/typed_bytes.h"
 
 namespace hmerologio::console {
 namespace {

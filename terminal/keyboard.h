@@ -1,0 +1,32 @@
+// Key reading: the modes in which the keyboard's keys reach the program, and
+// the terminal's input, as the terminal library hands it over, turned into
+// keys. The library decodes the escape sequences of keys without a character;
+// the characters are decoded here, byte by byte.
+#pragma once
+
+#include <optional>
+
+#include "console/keys.h"
+#include "console/typed_bytes.h"
+
+namespace hmerologio::terminal {
+
+// The terminal's special characters become ordinary keys, except the break
+// character, which keeps its signal so that the break key works at any
+// moment, out of band. Needs the terminal library's current screen.
+void set_key_modes();
+
+class KeyReader {
+ public:
+  // The next key the terminal library has waiting, or nothing when it has
+  // none. Input that makes no key is dropped.
+  std::optional<console::Key> next_key();
+  // Drops every key waiting in the type-ahead buffer, and the start of an
+  // incomplete character.
+  void drop_waiting_keys();
+
+ private:
+  console::TypedBytes typed_bytes_;
+};
+
+}  // namespace hmerologio::terminal

@@ -1,0 +1,131 @@
+#include "terminal/signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "console/end_of_run.h"
+
+namespace hmerologio::terminal {
+namespace {
+
+std::atomic<bool> break_flag{false};
+std::atomic<bool> resize_flag{false};
+std::atomic<bool> stop_flag{false};
+std::atomic<bool> continue_flag{false};
+std::atomic<int> ending_signal{0};
+// The write ends of the pipes that wake the main thread's wait for a key and
+// the watch over a stuck end.
+std::atomic<int> wake_pipe_write{-1};
+std::atomic<int> end_pipe_write{-1};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "the signal handler may only touch lock-free atomics");
+
+constexpr int break_signal = SIGQUIT;
+constexpr int resize_signal = SIGWINCH;
+constexpr int stop_signal = SIGTSTP;
+constexpr int continue_signal = SIGCONT;
+// Every other watched signal ends the program from outside.
+constexpr std::array watched_signals{break_signal, resize_signal, stop_signal, continue_signal,
+                                     SIGTERM,      SIGHUP,        SIGINT};
+static_assert(watched_signals.size() == watched_signal_count);
+
+void write_wake_byte(const std::atomic<int>& pipe_write) {
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t written = write(pipe_write, &byte, 1);
+}
+
+void on_signal(int signal_number) {
+  const int saved_errno = errno;
+  switch (signal_number) {
+    case break_signal:
+      break_flag = true;
+      write_wake_byte(end_pipe_write);
+      break;
+    case resize_signal:
+      resize_flag = true;
+      break;
+    case stop_signal:
+      stop_flag = true;
+      break;
+    case continue_signal:
+      continue_flag = true;
+      break;
+    default:
+      ending_signal = signal_number;
+      write_wake_byte(end_pipe_write);
+      break;
+  }
+  write_wake_byte(wake_pipe_write);
+  errno = saved_errno;
+}
+
+std::atomic<int>& published_write_end(WakeOn wake_on) {
+  return wake_on == WakeOn::every_signal ? wake_pipe_write : end_pipe_write;
+}
+
+}  // namespace
+
+bool break_signalled() { return break_flag; }
+void clear_break_signal() { break_flag = false; }
+bool end_signalled() { return ending_signal != 0; }
+bool take_stop_signal() { return stop_flag.exchange(false); }
+bool take_continue_signal() { return continue_flag.exchange(false); }
+bool take_resize_signal() { return resize_flag.exchange(false); }
+
+int status_of_requested_end() {
+  const int signal_number = ending_signal.load();
+  return signal_number != 0 ? console::exit_status::after_signal(signal_number)
+                            : console::exit_status::success;
+}
+
+WakePipe::WakePipe(WakeOn wake_on) : published_(published_write_end(wake_on)) {
+  if (pipe2(ends_.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+    throw std::system_error(errno, std::generic_category(), "pipe2");
+  }
+  published_ = ends_[1];
+}
+
+WakePipe::~WakePipe() {
+  published_ = -1;
+  close(ends_[0]);
+  close(ends_[1]);
+}
+
+void WakePipe::wake() const { write_wake_byte(published_); }
+
+void WakePipe::drain() const {
+  std::array<char, 64> bytes;
+  while (read(ends_[0], bytes.data(), bytes.size()) > 0) {
+  }
+}
+
+SignalHandlers::SignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = on_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (std::size_t i = 0; i < watched_signals.size(); ++i) {
+    sigaction(watched_signals[i], &action, &previous_[i]);
+  }
+}
+
+SignalHandlers::~SignalHandlers() {
+  for (std::size_t i = 0; i < watched_signals.size(); ++i) {
+    sigaction(watched_signals[i], &previous_[i], nullptr);
+  }
+}
+
+void SignalHandlers::stop_the_program() {
+  struct sigaction ours {};
+  struct sigaction by_default {};
+  by_default.sa_handler = SIG_DFL;
+  sigemptyset(&by_default.sa_mask);
+  sigaction(stop_signal, &by_default, &ours);
+  kill(getpid(), stop_signal);
+  sigaction(stop_signal, &ours, nullptr);
+}
+
+}  // namespace hmerologio::terminal

@@ -1,0 +1,76 @@
+// The signals the program watches while it has the terminal: the break key
+// (Ctrl+\, which the terminal turns into SIGQUIT), a resize, a stop and a
+// continue, and the signals that end the program from outside. The handler
+// only records what happened and wakes the threads that act on it through
+// self-pipes; everything else happens on those threads, outside the handler.
+#pragma once
+
+#include <termios.h>
+
+#include <array>
+#include <atomic>
+#include <csignal>
+
+namespace hmerologio::terminal {
+
+// The character that sends the break signal while the program runs,
+// whatever the user's own quit character was.
+inline constexpr cc_t break_character = 0x1C;
+
+// What the handler has recorded. The take_ functions clear what they report.
+bool break_signalled();
+void clear_break_signal();
+bool end_signalled();
+bool take_stop_signal();
+bool take_continue_signal();
+bool take_resize_signal();
+
+// The exit status of an end the program was told to make: after the ending
+// signal, or that of the break key.
+int status_of_requested_end();
+
+// Which signals a wake pipe hears of.
+enum class WakeOn {
+  every_signal,  // the main thread's wait for a key
+  end_request,   // the watch over a stuck end: an ending signal or the break key
+};
+
+// A pipe through which the signal handler wakes a thread blocked in poll();
+// its write end is published for the handler while the pipe exists. Throws
+// std::system_error when the pipe cannot be made.
+class WakePipe {
+ public:
+  explicit WakePipe(WakeOn wake_on);
+  ~WakePipe();
+  WakePipe(const WakePipe&) = delete;
+  WakePipe& operator=(const WakePipe&) = delete;
+
+  int read_end() const { return ends_[0]; }
+  void wake() const;
+  void drain() const;
+
+ private:
+  std::array<int, 2> ends_{};
+  std::atomic<int>& published_;
+};
+
+// The number of signals the handler is installed for.
+inline constexpr std::size_t watched_signal_count = 7;
+
+// Installs the handler for the watched signals, and puts the old ones back.
+class SignalHandlers {
+ public:
+  SignalHandlers();
+  ~SignalHandlers();
+  SignalHandlers(const SignalHandlers&) = delete;
+  SignalHandlers& operator=(const SignalHandlers&) = delete;
+
+  // Stops the whole program as the stop signal does by default, and returns
+  // once it is continued.
+  void stop_the_program();
+
+ private:
+  std::array<struct sigaction, watched_signal_count> previous_{};
+};
+
+}  // namespace hmerologio::terminal

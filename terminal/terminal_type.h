@@ -1,0 +1,33 @@
+// The terminal type, as terminfo describes it: whether it can carry the
+// program at all, checked before the terminal library takes the terminal over,
+// and the few capabilities the program asks of it directly.
+#pragma once
+
+#include <string>
+
+#include "terminal/terminal_unusable.h"
+
+namespace hmerologio::terminal {
+
+// The type named by TERM, empty when unset.
+std::string terminal_type();
+
+// The error for a type that terminfo does not know.
+TerminalUnusable unknown_terminal_type(const std::string& type);
+
+// Throws TerminalUnusable unless the terminal type can carry the program: a
+// type that terminfo knows, with cursor addressing and a way to clear the
+// screen. Leaves nothing of the lookup behind.
+void check_terminal_type();
+
+// For the terminal the library has taken over: whether it keeps a separate
+// screen for full-screen programs, so that the calendar disappears from view
+// when the program gives the terminal back.
+bool has_alternate_screen();
+
+// After the terminal library has given the terminal back: the cursor to the
+// start of the row below row `last_row` (1-based; 0 for the top row), through
+// the terminfo output routine so that the move's padding never shows as text.
+void move_cursor_below_row(int last_row);
+
+}  // namespace hmerologio::terminal
