@@ -68,11 +68,14 @@ constexpr std::u32string_view capital_vowels_with_tonos = U"ΆΈΉΊΌΎΏ";
 constexpr std::u32string_view small_vowels = U"αεηιουω";
 constexpr std::u32string_view small_vowels_with_tonos = U"άέήίόύώ";
 constexpr char32_t final_sigma = U'ς';
+// The two vowels that take a diaeresis, plain and with it.
+constexpr std::u32string_view capital_vowels_taking_diaeresis = U"ΙΥ";
+constexpr std::u32string_view capital_vowels_with_diaeresis = U"ΪΫ";
 
-// A vowel with its tonos; any other letter as it is.
-char32_t with_tonos(char32_t letter, std::u32string_view plain, std::u32string_view stressed) {
+// A vowel with its mark (tonos or diaeresis); any other letter as it is.
+char32_t with_mark(char32_t letter, std::u32string_view plain, std::u32string_view marked) {
   const std::size_t at = plain.find(letter);
-  return at == std::u32string_view::npos ? letter : stressed[at];
+  return at == std::u32string_view::npos ? letter : marked[at];
 }
 
 // 0..25 for a Latin letter code, or nothing.
@@ -118,11 +121,14 @@ char32_t greek_glyph(CharCode letter, GreekForm form) {
     case GreekForm::small:
       return greek_smalls[*index];
     case GreekForm::capital_with_tonos:
-      return with_tonos(greek_capitals[*index], capital_vowels, capital_vowels_with_tonos);
+      return with_mark(greek_capitals[*index], capital_vowels, capital_vowels_with_tonos);
     case GreekForm::small_with_tonos:
-      return with_tonos(greek_smalls[*index], small_vowels, small_vowels_with_tonos);
+      return with_mark(greek_smalls[*index], small_vowels, small_vowels_with_tonos);
     case GreekForm::final_small_sigma:
       return greek_smalls[*index] == U'σ' ? final_sigma : greek_smalls[*index];
+    case GreekForm::capital_with_diaeresis:
+      return with_mark(greek_capitals[*index], capital_vowels_taking_diaeresis,
+                       capital_vowels_with_diaeresis);
     case GreekForm::none:
       break;
   }

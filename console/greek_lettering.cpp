@@ -13,6 +13,19 @@ constexpr std::string_view letters_without_greek = "qwQW";
 // A word shorter than this never has its stress marked by its first letter alone ("O", "Oi").
 constexpr std::size_t shortest_word_stressed_on_first = 3;
 
+// The vowels that an I or a Y after them joins in one sound: AI EI OI YI, AY EY HY OY.
+constexpr std::string_view joined_by_iota = "aeoy";
+constexpr std::string_view joined_by_upsilon = "aeho";
+
+// Words in capitals that the texts write without the stress that parts their
+// vowels, with that stress marked: the month names carry no stress mark at
+// all, but Greek reads Ma-I-os in three syllables.
+struct StressMarked {
+  std::string_view as_written;
+  std::string_view stressed;
+};
+constexpr StressMarked stress_left_unmarked[] = {{"MAIOS", "MaIOS"}};
+
 bool is_small(char c) { return c >= 'a' && c <= 'z'; }
 bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_letter(char c) { return is_small(c) || is_capital(c); }
@@ -26,9 +39,30 @@ bool is_in_capitals(std::string_view word) {
   return capitals > static_cast<std::ptrdiff_t>(word.size()) - capitals;
 }
 
+// Whether an I or Y joins the vowel before it in one sound, as a pair of letters.
+bool joins_vowel_before(char before, char letter) {
+  const std::string_view joined = small_of(letter) == 'i'   ? joined_by_iota
+                                  : small_of(letter) == 'y' ? joined_by_upsilon
+                                                            : std::string_view{};
+  return joined.find(small_of(before)) != std::string_view::npos;
+}
+
+std::string_view with_its_stress(std::string_view word) {
+  for (const StressMarked& marked : stress_left_unmarked) {
+    if (word == marked.as_written) {
+      return marked.stressed;
+    }
+  }
+  return word;
+}
+
 void letter_word_in_capitals(std::string_view word, std::span<GreekForm> forms) {
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    forms[i] = is_small_vowel(word[i]) ? GreekForm::capital_with_tonos : GreekForm::capital;
+  word = with_its_stress(word);
+  forms[0] = GreekForm::capital;
+  for (std::size_t i = 1; i < word.size(); ++i) {
+    const bool parted_from_stressed_vowel =
+        is_small_vowel(word[i - 1]) && joins_vowel_before(word[i - 1], word[i]);
+    forms[i] = parted_from_stressed_vowel ? GreekForm::capital_with_diaeresis : GreekForm::capital;
   }
 }
 

@@ -4,8 +4,11 @@
 //
 // The reading rules: a word is a run of letters. It is in capitals when it has
 // more capital letters than small ones, lower-case otherwise. In a word in
-// capitals every letter reads as a capital, and a small vowel is the stressed
-// one (capital with tonos). In a lower-case word every letter reads small but
+// capitals every letter reads as a plain capital, as Greek writes capitals
+// without accents: a small vowel marks the stress in the Latin text alone. Where
+// that stressed vowel stands before an I or Y that would join it in one sound
+// (AI, EI, OI, YI, AY, EY, HY, OY), the two are parted, and the I or Y keeps a
+// diaeresis (MaIOS, read as ΜΑΪΟΣ). In a lower-case word every letter reads small but
 // a capital first letter, and a capital vowel after the first letter is the
 // stressed one (small with tonos); a small s that ends it is the final sigma.
 // A capital vowel first letter marks the stress alone in a word of three or

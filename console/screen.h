@@ -19,8 +19,8 @@ using CharCode = std::uint8_t;
 
 // How the letter in a cell reads in Greek script, kept beside its code as the
 // PC keeps an attribute beside each character: the Greek letter that the Latin
-// letter of the code stands for, in the case and with the stress mark that the
-// reading rules give it. `none` shows the code itself; only Greek lettering
+// letter of the code stands for, in the case and with the mark (tonos or
+// diaeresis) that the reading rules give it. `none` shows the code itself; only Greek lettering
 // writes the others.
 enum class GreekForm : std::uint8_t {
   none,
@@ -29,10 +29,12 @@ enum class GreekForm : std::uint8_t {
   capital_with_tonos,
   small_with_tonos,
   final_small_sigma,
+  capital_with_diaeresis,
 };
 
 // The number of forms, for tables indexed by them.
-inline constexpr std::size_t greek_form_count = static_cast<std::size_t>(GreekForm::final_small_sigma) + 1;
+inline constexpr std::size_t greek_form_count =
+    static_cast<std::size_t>(GreekForm::capital_with_diaeresis) + 1;
 
 inline constexpr int screen_rows = 25;
 inline constexpr int screen_columns = 80;

@@ -71,7 +71,14 @@ TEST(GreekLettering, WordsReadInTheContextOfTheirText) {
       // and before punctuation; never in a word in capitals.
       {"sas 4hs ths, vs. SYS", "σας 4ης της, ως. ΣΥΣ"},
       // Equal counts of capitals and small letters make a lower-case word.
-      {"Sa MaRTIOS APo", "Σα ΜΆΡΤΙΟΣ ΑΠΌ"},
+      {"Sa MaRTIOS APo", "Σα ΜΑΡΤΙΟΣ ΑΠΟ"},
+      // Capitals carry no tonos; an I or Y parted from the stressed vowel before
+      // it keeps its diaeresis, also in the month name written without a stress.
+      {"MaIOS MAIOS PRoIMOS TRoYLOS", "ΜΑΪΟΣ ΜΑΪΟΣ ΠΡΟΪΜΟΣ ΤΡΟΫΛΟΣ"},
+      // A pair not stressed on its first vowel stays one sound, without a mark.
+      {"AYGOYSTOS EIDOS PAiDIA MAIOSS", "ΑΥΓΟΥΣΤΟΣ ΕΙΔΟΣ ΠΑΙΔΙΑ ΜΑΙΟΣΣ"},
+      // A word that starts with a capital and goes on in small letters keeps its tonos.
+      {"Allos EpOmenos", "Άλλος Επόμενος"},
       // Digits, blanks and punctuation stay; so do q and w, which stand for no Greek letter.
       {"31/12/2599 [ 1 , 12 ] :-( aqw", "31/12/2599 [ 1 , 12 ] :-( αqw"},
   };
@@ -107,6 +114,12 @@ TEST(GreekGlyphs, EachFormOfALetter) {
   for (const GlyphCase& c : cases) {
     EXPECT_EQ(greek_glyph(static_cast<CharCode>(c.letter), c.form), c.glyph) << c.letter;
   }
+}
+
+TEST(GreekGlyphs, OnlyIotaAndUpsilonTakeTheDiaeresis) {
+  EXPECT_EQ(greek_glyph('i', GreekForm::capital_with_diaeresis), U'Ϊ');
+  EXPECT_EQ(greek_glyph('Y', GreekForm::capital_with_diaeresis), U'Ϋ');
+  EXPECT_EQ(greek_glyph('A', GreekForm::capital_with_diaeresis), U'Α');
 }
 
 TEST(GreekGlyphs, ATerminalWithoutUtf8ShowsTheLatinLetters) {

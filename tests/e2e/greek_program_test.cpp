@@ -49,6 +49,29 @@ TEST(GreekProgram, ShowsTheMonthViewInGreekScriptWithTheSameCursorBellsAndEnd) {
   EXPECT_EQ(terminal.cursor(), (CursorState{24, 1, true}));
 }
 
+// Capitals as Greek writes them, without accents and with the diaeresis of
+// ΜΑΪΟΣ: the title, the history screen and the month view of May.
+TEST(GreekProgram, WritesItsCapitalsAsGreekDoes) {
+  TerminalEmulator terminal({HMEROLOGIO_GREEK_PROGRAM});
+  const std::string title = testing::whole_screen(testing::expected::greek::title_screen);
+  ASSERT_TRUE(terminal.wait_until([&] { return terminal.text() == title; }, "the title"));
+  terminal.press(VTERM_KEY_ENTER);
+  const std::string history =
+      testing::whole_screen(std::string(testing::expected::greek::history_screen) +
+                            std::string(testing::expected::greek::month_prompt) + "\n");
+  ASSERT_TRUE(
+      terminal.wait_until([&] { return terminal.text() == history; }, "the history screen"));
+  terminal.type_line(U"5");
+  const CursorState year_prompt{22, 27, true};
+  ASSERT_TRUE(
+      terminal.wait_until([&] { return terminal.cursor() == year_prompt; }, "the year prompt"));
+  terminal.type_line(U"1924");
+  const std::string may_1924 = testing::whole_screen(testing::expected::greek::may_1924_view);
+  ASSERT_TRUE(terminal.wait_until([&] { return terminal.text() == may_1924; }, "May 1924"));
+  terminal.type({break_then_key, 2});
+  EXPECT_EQ(terminal.wait_for_end(), exit_status(0));
+}
+
 TEST(GreekProgram, NamesTheSizeNeededInGreekScript) {
   TerminalEmulator terminal({HMEROLOGIO_GREEK_PROGRAM}, TerminalSize{20, 60});
   EXPECT_TRUE(terminal.wait_for_row(1, "Χρειάζεται τερματικό 80x25, αυτό είναι 60x20"));

@@ -76,6 +76,20 @@ TEST(GreekScreens, EveryKindOfScreenInGreekScript) {
   EXPECT_EQ(shown[wait::range_end], whole_screen(expected::greek::december_2599_range_end));
 }
 
+// The month whose name parts two vowels: ΜΑΪΟΣ keeps its diaeresis in capitals.
+TEST(GreekScreens, MayKeepsTheDiaeresisOfItsName) {
+  ScreensFixture fx;
+  fx.then_type("\r");
+  fx.then_type("5\r");
+  fx.then_type("1924\r");
+  run_calendar_in(fx, console::Lettering::greek);
+
+  constexpr std::size_t may_1924 = 3;
+  const std::vector<std::string>& shown = fx.terminal.shown_on_utf8();
+  ASSERT_GT(shown.size(), may_1924);
+  EXPECT_EQ(shown[may_1924], whole_screen(expected::greek::may_1924_view));
+}
+
 TEST(GreekScreens, SameCellsCursorAndTonesAsInLatinLettering) {
   ScreensFixture latin;
   ScreensFixture greek;
