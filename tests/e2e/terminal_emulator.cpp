@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -89,9 +90,10 @@ constexpr int foreground_signal = SIGUSR1;
 // back and, as bash does, puts its own modes on it; at `fg` it gives the
 // terminal to the job again and continues it. Ends as the job ends. Runs in
 // the session leader on the terminal; tells the emulator the job's process
-// through `report`.
+// through `report`. A job started in the background gets the terminal only at
+// its first `fg`.
 [[noreturn]] void run_job_control_shell(const std::vector<std::string>& command, bool restore_modes,
-                                        int report) {
+                                        bool in_background, int report) {
   termios shell_modes{};
   tcgetattr(STDIN_FILENO, &shell_modes);
   signal(SIGTTOU, SIG_IGN);  // the shell sets the terminal from the background
@@ -102,13 +104,17 @@ constexpr int foreground_signal = SIGUSR1;
   const pid_t job = fork();
   if (job == 0) {
     setpgid(0, 0);
-    tcsetpgrp(STDIN_FILENO, getpid());
+    if (!in_background) {
+      tcsetpgrp(STDIN_FILENO, getpid());
+    }
     signal(SIGTTOU, SIG_DFL);
     sigprocmask(SIG_UNBLOCK, &foreground, nullptr);
     exec_program(command);
   }
   setpgid(job, job);
-  tcsetpgrp(STDIN_FILENO, job);
+  if (!in_background) {
+    tcsetpgrp(STDIN_FILENO, job);
+  }
   [[maybe_unused]] const ssize_t reported = write(report, &job, sizeof job);
   close(report);
   for (;;) {
@@ -141,6 +147,16 @@ std::array<int, 2> pipe_or_none(bool wanted) {
     throw std::runtime_error(system_error("pipe"));
   }
   return ends;
+}
+
+// The state letter of a process in /proc/<pid>/stat (R, S, T, ...), or 0.
+char process_state(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string line{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
+  // The command name in parentheses may hold blanks; the state follows it.
+  const std::size_t after_name = line.rfind(") ");
+  return after_name != std::string::npos && after_name + 2 < line.size() ? line[after_name + 2]
+                                                                         : '\0';
 }
 
 // The number of the system call a thread is blocked in, or -1.
@@ -199,7 +215,7 @@ void PrintTo(const CursorState& cursor, std::ostream* out) {
 TerminalEmulator::TerminalEmulator(std::vector<std::string> command, ProgramSetup setup)
     : under_shell_(setup.job_control != JobControl::none), size_(setup.size) {
   int slave = -1;
-  winsize window = window_of(size_);
+  winsize window = window_of(setup.reported_size.value_or(size_));
   if (openpty(&master_, &slave, nullptr, nullptr, &window) != 0) {
     throw std::runtime_error(system_error("openpty"));
   }
@@ -224,7 +240,8 @@ TerminalEmulator::TerminalEmulator(std::vector<std::string> command, ProgramSetu
     }
     set_terminal_environment(setup.environment);
     if (under_shell_) {
-      run_job_control_shell(command, setup.job_control != JobControl::shell_keeping_modes, job_report[1]);
+      run_job_control_shell(command, setup.job_control != JobControl::shell_keeping_modes,
+                            setup.in_background, job_report[1]);
     }
     exec_program(command);
   }
@@ -287,6 +304,8 @@ int TerminalEmulator::on_bell(void* self) {
 int TerminalEmulator::on_property(VTermProp property, VTermValue* value, void* self) {
   if (property == VTERM_PROP_CURSORVISIBLE) {
     static_cast<TerminalEmulator*>(self)->cursor_visible_ = value->boolean != 0;
+  } else if (property == VTERM_PROP_ALTSCREEN) {
+    static_cast<TerminalEmulator*>(self)->alternate_screen_ = value->boolean != 0;
   }
   return 1;
 }
@@ -297,7 +316,9 @@ void TerminalEmulator::type(std::u32string_view characters) {
   }
 }
 
-void TerminalEmulator::press(VTermKey key) { vterm_keyboard_key(vterm_, key, VTERM_MOD_NONE); }
+void TerminalEmulator::press(VTermKey key, VTermModifier modifiers) {
+  vterm_keyboard_key(vterm_, key, modifiers);
+}
 
 void TerminalEmulator::type_line(std::u32string_view characters) {
   type(characters);
@@ -403,8 +424,9 @@ void TerminalEmulator::send_signal(int signal_number) const { kill(program_pid_,
 
 ::testing::AssertionResult TerminalEmulator::wait_for_stop(std::chrono::milliseconds deadline) {
   if (under_shell_) {
-    return wait_for([&] { return tcgetpgrp(master_) == pid_; }, "the shell to have the terminal back",
-                    deadline, state_check_interval);
+    return wait_for([&] { return program_stopped() && tcgetpgrp(master_) == pid_; },
+                    "the job to stop and the shell to have the terminal", deadline,
+                    state_check_interval);
   }
   return wait_for(
       [&] {
@@ -415,6 +437,13 @@ void TerminalEmulator::send_signal(int signal_number) const { kill(program_pid_,
 }
 
 void TerminalEmulator::continue_in_foreground() { kill(pid_, foreground_signal); }
+
+void TerminalEmulator::signal_job(int signal_number) const {
+  kill(-program_pid_, signal_number);
+  kill(-program_pid_, SIGCONT);
+}
+
+bool TerminalEmulator::program_stopped() const { return process_state(program_pid_) == 'T'; }
 
 void TerminalEmulator::wipe_screen() {
   constexpr std::string_view wipe = "\x1b[2J\x1b[H\x1b[?25l";  // erase all, home, hide the cursor mark

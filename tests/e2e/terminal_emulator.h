@@ -73,6 +73,12 @@ struct ProgramSetup {
   // Standard error into a pipe of its own instead of onto the terminal.
   bool standard_error_apart = false;
   JobControl job_control = JobControl::none;
+  // Under the job control shell: started as with `program &`, the terminal
+  // kept by the shell.
+  bool in_background = false;
+  // The window size the terminal reports to the program, where it differs
+  // from the emulator's own (a terminal that reports 0x0).
+  std::optional<TerminalSize> reported_size;
 };
 
 // Whether waiting for the program's end reads its output meanwhile.
@@ -93,8 +99,9 @@ class TerminalEmulator {
   // Types each character as a key press without modifiers; control characters
   // (U"\x03" for Ctrl+C) go to the program as the bytes a terminal sends.
   void type(std::u32string_view characters);
-  // A key without a character: arrows, function keys, ENTER, Backspace, Esc.
-  void press(VTermKey key);
+  // A key without a character: arrows, function keys, ENTER, Backspace, Esc,
+  // the numeric keypad's keys; with Shift, Ctrl or Alt held if given.
+  void press(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
   // The characters, then ENTER.
   void type_line(std::u32string_view characters);
   // Bytes as they are, in one write, whatever they encode.
@@ -112,6 +119,9 @@ class TerminalEmulator {
   // Every row, each followed by a newline.
   std::string text() const;
   CursorState cursor() const;
+  // Whether the terminal shows its alternate screen, the one full-screen
+  // programs draw on, rather than the normal one with the shell's lines.
+  bool on_alternate_screen() const { return alternate_screen_; }
   int bells() const { return bells_; }
   // The character of every cell, row by row; a blank where a cell is empty.
   std::vector<char32_t> cells() const;
@@ -133,6 +143,11 @@ class TerminalEmulator {
   ::testing::AssertionResult wait_for_stop(std::chrono::milliseconds deadline = generous_deadline);
   // Under the job control shell: `fg`, the stopped job back in the foreground.
   void continue_in_foreground();
+  // Under the job control shell, as `kill -<signal> %1` in bash: the signal,
+  // then SIGCONT, to the job's process group, the terminal left to the shell.
+  void signal_job(int signal_number) const;
+  // Whether the program's process is stopped, as the kernel shows it.
+  bool program_stopped() const;
   // Blanks the screen and hides the cursor mark, as another program using the
   // terminal meanwhile might leave it.
   void wipe_screen();
@@ -185,6 +200,7 @@ class TerminalEmulator {
   TerminalSize size_;
   int bells_ = 0;
   bool cursor_visible_ = true;
+  bool alternate_screen_ = false;
   long long bytes_received_ = 0;
   std::chrono::steady_clock::time_point last_output_at_{};
   bool recording_ = false;
