@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -84,6 +85,16 @@ void write_all(std::string_view bytes) {
 }
 
 bool locale_is_utf8() { return std::string_view(nl_langinfo(CODESET)) == "UTF-8"; }
+
+// The window size as the terminal reports it, or nothing when it reports
+// none (0x0, as some serial lines and emulators do).
+std::optional<winsize> reported_window_size() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return std::nullopt;
+  }
+  return size;
+}
 
 int last_non_blank_row(const Screen& screen) {
   for (int row = screen_rows; row >= 1; --row) {
@@ -190,9 +201,11 @@ NcursesTerminal::NcursesTerminal(Lettering lettering)
   std::setlocale(LC_ALL, "");
   utf8_ = locale_is_utf8();
   // The size is the terminal's own, never stale LINES and COLUMNS from the
-  // environment.
-  use_env(FALSE);
-  use_tioctl(TRUE);
+  // environment. Only a terminal that reports no size leaves it to them, and
+  // without them to terminfo.
+  const bool size_reported = reported_window_size().has_value();
+  use_env(size_reported ? FALSE : TRUE);
+  use_tioctl(size_reported ? TRUE : FALSE);
   check_terminal_type();
   curses_ = newterm(nullptr, stdout, stdin);
   if (curses_ == nullptr) {
@@ -425,9 +438,8 @@ void NcursesTerminal::continue_after_stop() {
 }
 
 void NcursesTerminal::take_current_size() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resizeterm(size.ws_row, size.ws_col);
+  if (const std::optional<winsize> size = reported_window_size()) {
+    resizeterm(size->ws_row, size->ws_col);
   }
 }
 
