@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <optional>
+#include <span>
 
 #include "terminal/signals.h"
 
@@ -23,12 +25,8 @@ namespace scan_code = console::scan_code;
 // milliseconds is read as part of a key's escape sequence.
 constexpr int escape_delay_ms = 25;
 
-// The keys without a character that the program knows, with their PC scan codes.
-struct ExtendedKey {
-  int curses_code;
-  CharCode scan_code;
-};
-
+// The keys without a character that the terminal library has codes of its
+// own for, with their PC scan codes.
 constexpr std::array extended_keys{
     ExtendedKey{KEY_UP, scan_code::up},
     ExtendedKey{KEY_DOWN, scan_code::down},
@@ -52,23 +50,68 @@ constexpr std::array extended_keys{
     ExtendedKey{KEY_F(10), scan_code::function_key(10)},
     ExtendedKey{KEY_F(11), scan_code::function_key(11)},
     ExtendedKey{KEY_F(12), scan_code::function_key(12)},
+    ExtendedKey{KEY_BTAB, scan_code::shift_tab},
+    // Keypad 5 with NumLock off: the keypad's centre, or "Begin".
+    ExtendedKey{KEY_B2, scan_code::keypad_5},
+    ExtendedKey{KEY_BEG, scan_code::keypad_5},
 };
 
-// A key the terminal library reports by its own code. The keypad's ENTER and
-// the Backspace key count as their characters; keys not in the table are dropped.
-std::optional<Key> key_of_function_key(int curses_code) {
-  if (curses_code == KEY_BACKSPACE) {
-    return Key::of_code(key_code::backspace);
+// Keys that terminfo names only among its extended capabilities, where
+// xterm-like terminals have them: the cursor keys held with Ctrl.
+struct NamedKey {
+  const char* capability;
+  CharCode scan_code;
+};
+
+constexpr std::array ctrl_keys{
+    NamedKey{"kLFT5", scan_code::ctrl_left}, NamedKey{"kRIT5", scan_code::ctrl_right},
+    NamedKey{"kEND5", scan_code::ctrl_end},  NamedKey{"kNXT5", scan_code::ctrl_page_down},
+    NamedKey{"kHOM5", scan_code::ctrl_home}, NamedKey{"kPRV5", scan_code::ctrl_page_up},
+};
+
+// The numeric keypad in its application mode, as DEC's terminals and all that
+// follow them send it: Esc, O and a letter, whatever terminfo calls the key.
+// Each key gives its character, as a PC keypad does with NumLock on; a key
+// that a PC keypad lacks gives nothing.
+struct KeypadKey {
+  const char* sequence;
+  std::optional<CharCode> character;
+};
+
+// The keypad's comma and = (Esc O l, Esc O X) come last: a PC keypad has neither.
+constexpr std::array keypad_keys{
+    KeypadKey{"\033Op", '0'},          KeypadKey{"\033Oq", '1'},
+    KeypadKey{"\033Or", '2'},          KeypadKey{"\033Os", '3'},
+    KeypadKey{"\033Ot", '4'},          KeypadKey{"\033Ou", '5'},
+    KeypadKey{"\033Ov", '6'},          KeypadKey{"\033Ow", '7'},
+    KeypadKey{"\033Ox", '8'},          KeypadKey{"\033Oy", '9'},
+    KeypadKey{"\033Oj", '*'},          KeypadKey{"\033Ok", '+'},
+    KeypadKey{"\033Om", '-'},          KeypadKey{"\033On", '.'},
+    KeypadKey{"\033Oo", '/'},          KeypadKey{"\033OM", key_code::enter},
+    KeypadKey{"\033Ol", std::nullopt}, KeypadKey{"\033OX", std::nullopt},
+};
+
+// The library codes the keypad's keys are taught under: above every code the
+// library gives a key of terminfo's, within the 16 bits its key table holds.
+constexpr int keypad_code_base = KEY_MAX + 0x1000;
+
+std::optional<Key> key_of_keypad_code(int curses_code) {
+  const int index = curses_code - keypad_code_base;
+  if (index < 0 || index >= static_cast<int>(keypad_keys.size())) {
+    return std::nullopt;
   }
-  if (curses_code == KEY_ENTER) {
-    return Key::of_code(key_code::enter);
+  const std::optional<CharCode> character = keypad_keys[static_cast<std::size_t>(index)].character;
+  return character ? std::optional<Key>(Key::of_code(*character)) : std::nullopt;
+}
+
+// A terminfo string capability of the current terminal, or nothing when the
+// terminal lacks it.
+const char* string_capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1) || *value == '\0') {
+    return nullptr;
   }
-  for (const ExtendedKey& key : extended_keys) {
-    if (key.curses_code == curses_code) {
-      return Key::of_scan_code(key.scan_code);
-    }
-  }
-  return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -94,6 +137,39 @@ void set_key_modes() {
   noqiflush();      // the break key keeps the keys typed ahead
 }
 
+void KeyReader::learn_the_terminals_keys() {
+  for (std::size_t i = 0; i < keypad_keys.size(); ++i) {
+    define_key(keypad_keys[i].sequence, keypad_code_base + static_cast<int>(i));
+  }
+  for (const NamedKey& key : ctrl_keys) {
+    const char* sequence = string_capability(key.capability);
+    const int curses_code = sequence != nullptr ? key_defined(sequence) : 0;
+    if (curses_code > 0) {
+      learned_keys_.push_back(ExtendedKey{curses_code, key.scan_code});
+    }
+  }
+}
+
+// A key the terminal library reports by its own code. The keypad's ENTER and
+// the Backspace key count as their characters; keys in no table are dropped.
+std::optional<Key> KeyReader::key_of_library_code(int curses_code) const {
+  if (curses_code == KEY_BACKSPACE) {
+    return Key::of_code(key_code::backspace);
+  }
+  if (curses_code == KEY_ENTER) {
+    return Key::of_code(key_code::enter);
+  }
+  for (const std::span<const ExtendedKey> table :
+       {std::span<const ExtendedKey>(extended_keys), std::span<const ExtendedKey>(learned_keys_)}) {
+    for (const ExtendedKey& key : table) {
+      if (key.curses_code == curses_code) {
+        return Key::of_scan_code(key.scan_code);
+      }
+    }
+  }
+  return key_of_keypad_code(curses_code);
+}
+
 // A byte no character begins with is dropped alone; a key the library decoded
 // itself interrupts a character begun before it.
 std::optional<Key> KeyReader::next_key() {
@@ -105,7 +181,7 @@ std::optional<Key> KeyReader::next_key() {
     std::optional<Key> key;
     if (input >= KEY_MIN) {
       typed_bytes_.drop_incomplete();
-      key = key_of_function_key(input);
+      key = key_of_library_code(input);
     } else if (const std::optional<char32_t> character =
                    typed_bytes_.take(static_cast<unsigned char>(input))) {
       key = console::key_of_typed_character(*character);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "console/keys.h"
 #include "console/typed_bytes.h"
@@ -16,8 +17,20 @@ namespace hmerologio::terminal {
 // moment, out of band. Needs the terminal library's current screen.
 void set_key_modes();
 
+// A key without a character as the terminal library reports it: the library's
+// code, and the key's PC scan code.
+struct ExtendedKey {
+  int curses_code;
+  console::CharCode scan_code;
+};
+
 class KeyReader {
  public:
+  // Teaches the terminal library the keys it has no code of its own for: the
+  // numeric keypad's keys, and those that terminfo names only among the
+  // terminal's extended capabilities. Needs the library's current screen, in
+  // keypad mode.
+  void learn_the_terminals_keys();
   // The next key the terminal library has waiting, or nothing when it has
   // none. Input that makes no key is dropped.
   std::optional<console::Key> next_key();
@@ -26,6 +39,9 @@ class KeyReader {
   void drop_waiting_keys();
 
  private:
+  std::optional<console::Key> key_of_library_code(int curses_code) const;
+
+  std::vector<ExtendedKey> learned_keys_;
   console::TypedBytes typed_bytes_;
 };
 

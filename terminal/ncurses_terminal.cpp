@@ -213,6 +213,7 @@ NcursesTerminal::NcursesTerminal(Lettering lettering)
   }
   alternate_screen_ = has_alternate_screen();
   set_key_modes();
+  keys_.learn_the_terminals_keys();
   set_output_modes();
 }
 
@@ -433,6 +434,10 @@ void NcursesTerminal::continue_after_stop() {
     endwin();  // a stop the program could not see: leave as for a seen one
   }
   reset_prog_mode();
+  // The keypad mode too, before the next wait: the terminal library would set
+  // it again only at the next key it reads, and that key would arrive in the
+  // terminal's other mode, as Esc and text.
+  keypad(stdscr, TRUE);
   take_current_size();
   draw_all_from_scratch();  // its refresh enters the program's screen again
 }
