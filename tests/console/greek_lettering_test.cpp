@@ -65,6 +65,8 @@ TEST(GreekLettering, WordsReadInTheContextOfTheirText) {
       {"  - Etos", "  - Έτος"},
       // Short words carry no stress: their capital first letter stays.
       {"Oi O H Ey", "Οι Ο Η Ευ"},
+      // Three letters are enough for the first letter alone to carry it.
+      {"Ola ta Eth", "Όλα τα έτη"},
       // A capital first letter stays plain when another vowel carries the stress.
       {"OktvbrIoy EllAdas", "Οκτωβρίου Ελλάδας"},
       // Final sigma: only a small s that ends a lower-case word, also after digits

@@ -2,9 +2,16 @@
 // shell, resized while stopped, with output that no longer drains, under odd
 // terminal types and stale sizes in the environment, and with bytes that no
 // character begins with.
+#include <stdlib.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -92,16 +99,21 @@ struct Stop {
   const char* name;
   int signal_number;
   JobControl shell;
+  bool seen;  // the program sees the signal and gives the terminal back itself
 };
 
 void PrintTo(const Stop& stop, std::ostream* out) { *out << stop.name; }
 
 class StoppedAtALineEntry : public ::testing::TestWithParam<Stop> {};
 
-// SIGTSTP the program sees: it gives the terminal back itself, as at its end,
-// under a shell that leaves the modes as the job left them. SIGSTOP it cannot
-// see: an interactive bash puts its own modes back. Either way, after `fg` the
-// program takes the terminal over again and draws the whole screen.
+// The normal screen of the terminal, on which the calendar was never drawn.
+const std::string normal_screen(static_cast<std::size_t>(pc_screen_size.rows), '\n');
+
+// SIGTSTP the program sees: it gives the terminal back itself, as at its end
+// (the normal screen back, for the shell's prompt), under a shell that leaves
+// the modes as the job left them. SIGSTOP it cannot see: an interactive bash
+// puts its own modes back. Either way, after `fg` the program takes the
+// terminal over again and draws the whole screen; and so again at the next stop.
 TEST_P(StoppedAtALineEntry, ContinuingSetsItsModesAndDrawsTheWholeScreenAgain) {
   CalendarRun calendar(under_shell(GetParam().shell));
   TerminalEmulator& terminal = calendar.terminal();
@@ -109,21 +121,34 @@ TEST_P(StoppedAtALineEntry, ContinuingSetsItsModesAndDrawsTheWholeScreenAgain) {
   const RunningState before = running_state(terminal);
   ASSERT_NE(before.modes, terminal.modes_before());
 
-  terminal.send_signal(GetParam().signal_number);
-  ASSERT_TRUE(terminal.wait_for_stop());
-  EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text()) << "the modes found at the start";
-  EXPECT_TRUE(terminal.cursor().visible);
+  for (int stop = 1; stop <= 2; ++stop) {
+    SCOPED_TRACE(::testing::Message() << "stop " << stop);
+    terminal.send_signal(GetParam().signal_number);
+    ASSERT_TRUE(terminal.wait_for_stop());
+    if (GetParam().seen) {
+      EXPECT_TRUE(terminal.wait_until([&] { return terminal.text() == normal_screen; },
+                                      "the normal screen back, the calendar's gone"));
+    }
+    EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text())
+        << "the modes found at the start";
+    // Back on its normal screen, the terminal shows the cursor mark as it was
+    // when the program took the terminal over: shown at the start, and later
+    // as the wiped terminal left it, hidden.
+    if (stop == 1) {
+      EXPECT_TRUE(terminal.cursor().visible);
+    }
 
-  terminal.wipe_screen();
-  terminal.continue_in_foreground();
-  ASSERT_TRUE(back_as_it_was(terminal, before));
+    terminal.wipe_screen();
+    terminal.continue_in_foreground();
+    ASSERT_TRUE(back_as_it_was(terminal, before));
+  }
   terminal.type_line(U"0");
   EXPECT_TRUE(calendar.at_year_prompt()) << "ENTER ends the line again";
 }
 
 const Stop every_stop[] = {
-    {"Sigtstp", SIGTSTP, JobControl::shell_keeping_modes},
-    {"Sigstop", SIGSTOP, JobControl::shell_restoring_modes},
+    {"Sigtstp", SIGTSTP, JobControl::shell_keeping_modes, true},
+    {"Sigstop", SIGSTOP, JobControl::shell_restoring_modes, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(JobControl, StoppedAtALineEntry, ::testing::ValuesIn(every_stop),
@@ -222,6 +247,25 @@ const EndingRequest every_ending_request[] = {
 INSTANTIATE_TEST_SUITE_P(Calendar, StuckOutput, ::testing::ValuesIn(every_ending_request),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Well past the time a stuck end gives output to make progress.
+constexpr std::chrono::milliseconds stall_longer_than_a_stuck_end{1000};
+
+// Until the program is told to end, output that stalls only makes it wait:
+// however long the terminal stops reading, it goes on where it was.
+TEST(StuckOutput, BeforeAnEndIsAskedForAStallIsOnlyAWait) {
+  CalendarRun calendar;
+  TerminalEmulator& terminal = calendar.terminal();
+  ASSERT_TRUE(month_prompt_with_a_digit(calendar));
+  const RunningState before = running_state(terminal);
+  ASSERT_TRUE(block_the_output(terminal));
+
+  std::this_thread::sleep_for(stall_longer_than_a_stuck_end);
+  terminal.resize(pc_screen_size);
+  ASSERT_TRUE(back_as_it_was(terminal, before));
+  terminal.type_line(U"0");
+  EXPECT_TRUE(calendar.at_year_prompt());
+}
+
 // ---------------------------------------------------------------------------
 // Terminal types.
 
@@ -233,9 +277,40 @@ ProgramSetup with_environment(std::vector<std::pair<std::string, std::string>> e
   return setup;
 }
 
+// A terminfo directory of its own, holding the one entry compiled by tic from
+// its source; removed with everything in it at the end.
+class CompiledTerminfo {
+ public:
+  explicit CompiledTerminfo(std::string_view source) {
+    std::string name =
+        (std::filesystem::temp_directory_path() / "hmerologio-terminfo-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) {
+      throw std::runtime_error("mkdtemp: " + name);
+    }
+    directory_ = name;
+    const std::filesystem::path source_file = directory_ / "entry.src";
+    std::ofstream(source_file) << source;
+    const std::string compile =
+        "tic -o '" + directory_.string() + "' '" + source_file.string() + "'";
+    if (std::system(compile.c_str()) != 0) {
+      throw std::runtime_error("failed: " + compile);
+    }
+  }
+  ~CompiledTerminfo() { std::filesystem::remove_all(directory_); }
+  CompiledTerminfo(const CompiledTerminfo&) = delete;
+  CompiledTerminfo& operator=(const CompiledTerminfo&) = delete;
+
+  std::string directory() const { return directory_.string(); }
+
+ private:
+  std::filesystem::path directory_;
+};
+
 struct UnusableType {
+  const char* name;
   const char* type;
   const char* message;
+  const char* terminfo_source;  // nothing: the system's own entry, if any
 };
 
 void PrintTo(const UnusableType& unusable, std::ostream* out) { *out << unusable.type; }
@@ -244,6 +319,11 @@ class UnusableTerminalType : public ::testing::TestWithParam<UnusableType> {};
 
 TEST_P(UnusableTerminalType, OneLineNamesTheTypeAndNothingIsDrawn) {
   ProgramSetup setup = with_environment({{"TERM", GetParam().type}});
+  std::optional<CompiledTerminfo> terminfo;
+  if (GetParam().terminfo_source != nullptr) {
+    terminfo.emplace(GetParam().terminfo_source);
+    setup.environment.emplace_back("TERMINFO", terminfo->directory());
+  }
   setup.standard_error_apart = true;
   TerminalEmulator terminal({HMEROLOGIO_PROGRAM}, std::move(setup));
   ASSERT_EQ(terminal.wait_for_end(), exit_status(1));
@@ -253,14 +333,18 @@ TEST_P(UnusableTerminalType, OneLineNamesTheTypeAndNothingIsDrawn) {
 }
 
 const UnusableType unusable_types[] = {
-    {"dumb", "hmerologio: O termatikOs \"dumb\" den yposthrIzei plHrh oUOnh\n"},
-    {"hmerologio-no-such-terminal", "hmerologio: Agnvstos tYpos termatikoY \"hmerologio-no-such-terminal\"\n"},
+    {"Dumb", "dumb", "hmerologio: O termatikOs \"dumb\" den yposthrIzei plHrh oUOnh\n", nullptr},
+    {"Unknown", "hmerologio-no-such-terminal",
+     "hmerologio: Agnvstos tYpos termatikoY \"hmerologio-no-such-terminal\"\n", nullptr},
+    // It can clear the screen, but not place the cursor.
+    {"ClearOnly", "hmerologio-clear-only",
+     "hmerologio: O termatikOs \"hmerologio-clear-only\" den yposthrIzei plHrh oUOnh\n",
+     "hmerologio-clear-only|clears its screen but cannot address the cursor,\n"
+     "\tclear=\\E[H\\E[2J,\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Calendar, UnusableTerminalType, ::testing::ValuesIn(unusable_types),
-                         [](const auto& info) {
-                           return std::string(info.param.type) == "dumb" ? std::string("Dumb") : "Unknown";
-                         });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Terminals without an alternate screen keep the calendar in view; at the end
 // only the cursor moves below it, and the move's padding is no text.
@@ -300,6 +384,20 @@ TEST(TerminalSize, TheRealSizeWinsOverStaleLinesAndColumns) {
   constexpr TerminalSize small{20, 60};
   CalendarRun calendar(with_environment({{"COLUMNS", "80"}, {"LINES", "25"}}, small));
   EXPECT_TRUE(calendar.terminal().wait_for_row(1, size_notice(small)));
+}
+
+// The notice takes the place of the whole screen: nothing of the month view
+// stays beneath it.
+TEST(TerminalSize, TheNoticeStandsAloneOnTheSmallTerminal) {
+  CalendarRun calendar;
+  ASSERT_TRUE(calendar.open_month_view(U"10", U"1582"));
+  constexpr TerminalSize small{20, 60};
+  calendar.terminal().resize(small);
+  const std::string notice_alone =
+      size_notice(small) + std::string(static_cast<std::size_t>(small.rows), '\n');
+  EXPECT_TRUE(
+      calendar.terminal().wait_until([&] { return calendar.terminal().text() == notice_alone; },
+                                     "the notice on a blank terminal"));
 }
 
 struct TinyCase {
@@ -362,6 +460,22 @@ const BadBytes bad_bytes[] = {
 
 INSTANTIATE_TEST_SUITE_P(Calendar, BadBytesAtTheMonthPrompt, ::testing::ValuesIn(bad_bytes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A key without a character between the bytes of one cuts the character
+// short: the byte after the key is a stray one, dropped alone, and joins
+// nothing typed before the key.
+TEST(BadBytes, AKeyWithoutACharacterCutsTheCharacterBeforeItShort) {
+  CalendarRun calendar;
+  ASSERT_TRUE(calendar.at_title_prompt());
+  calendar.terminal().press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(calendar.at_month_prompt());
+  // The first byte of an e with acute; a key that erases nothing on the empty
+  // line; the e's last byte; then a month.
+  calendar.terminal().send_bytes("\xc3");
+  calendar.terminal().press(VTERM_KEY_LEFT);
+  calendar.terminal().send_bytes(std::string("\xa9") + "10");
+  ASSERT_TRUE(calendar.terminal().wait_for_row(21, std::string(month_prompt) + "   10"));
+}
 
 }  // namespace
 }  // namespace hmerologio::e2e

@@ -141,6 +141,26 @@ constexpr int foreground_signal = SIGUSR1;
   }
 }
 
+// In the child: the stream that is not to be the terminal goes elsewhere.
+void take_streams_off_terminal(StreamOffTerminal off_terminal, int output_pipe) {
+  if (off_terminal == StreamOffTerminal::standard_output) {
+    dup2(output_pipe, STDOUT_FILENO);
+  } else if (off_terminal == StreamOffTerminal::standard_input) {
+    const int nothing = open("/dev/null", O_RDONLY);
+    dup2(nothing, STDIN_FILENO);
+    close(nothing);
+  }
+}
+
+// Everything waiting in a non-blocking pipe (none: -1), appended to the text.
+void append_what_waits(int pipe_end, std::string& text) {
+  std::array<char, read_chunk> bytes;
+  ssize_t length = 0;
+  while (pipe_end >= 0 && (length = read(pipe_end, bytes.data(), bytes.size())) > 0) {
+    text.append(bytes.data(), static_cast<std::size_t>(length));
+  }
+}
+
 std::array<int, 2> pipe_or_none(bool wanted) {
   std::array<int, 2> ends{-1, -1};
   if (wanted && pipe2(ends.data(), O_CLOEXEC) != 0) {
@@ -227,6 +247,8 @@ TerminalEmulator::TerminalEmulator(std::vector<std::string> command, ProgramSetu
   }
   tcgetattr(slave, &modes_before_.modes);
   const std::array<int, 2> errors = pipe_or_none(setup.standard_error_apart);
+  const std::array<int, 2> output =
+      pipe_or_none(setup.off_terminal == StreamOffTerminal::standard_output);
   const std::array<int, 2> job_report = pipe_or_none(under_shell_);
   pid_ = fork();
   if (pid_ < 0) {
@@ -238,6 +260,7 @@ TerminalEmulator::TerminalEmulator(std::vector<std::string> command, ProgramSetu
     if (setup.standard_error_apart) {
       dup2(errors[1], STDERR_FILENO);
     }
+    take_streams_off_terminal(setup.off_terminal, output[1]);
     set_terminal_environment(setup.environment);
     if (under_shell_) {
       run_job_control_shell(command, setup.job_control != JobControl::shell_keeping_modes,
@@ -251,6 +274,11 @@ TerminalEmulator::TerminalEmulator(std::vector<std::string> command, ProgramSetu
     close(errors[1]);
     standard_error_pipe_ = errors[0];
     fcntl(standard_error_pipe_, F_SETFL, O_NONBLOCK);
+  }
+  if (output[0] >= 0) {
+    close(output[1]);
+    standard_output_pipe_ = output[0];
+    fcntl(standard_output_pipe_, F_SETFL, O_NONBLOCK);
   }
   if (under_shell_) {
     close(job_report[1]);
@@ -283,8 +311,10 @@ TerminalEmulator::~TerminalEmulator() {
   if (master_ >= 0) {
     close(master_);
   }
-  if (standard_error_pipe_ >= 0) {
-    close(standard_error_pipe_);
+  for (const int pipe_end : {standard_error_pipe_, standard_output_pipe_}) {
+    if (pipe_end >= 0) {
+      close(pipe_end);
+    }
   }
   vterm_free(vterm_);
 }
@@ -455,12 +485,9 @@ bool TerminalEmulator::program_blocked_writing() const {
   return call == SYS_write || call == SYS_writev;
 }
 
-void TerminalEmulator::read_standard_error() {
-  std::array<char, read_chunk> bytes;
-  ssize_t length = 0;
-  while (standard_error_pipe_ >= 0 && (length = read(standard_error_pipe_, bytes.data(), bytes.size())) > 0) {
-    standard_error_.append(bytes.data(), static_cast<std::size_t>(length));
-  }
+void TerminalEmulator::read_apart_streams() {
+  append_what_waits(standard_error_pipe_, standard_error_);
+  append_what_waits(standard_output_pipe_, standard_output_);
 }
 
 void TerminalEmulator::close_terminal() {
@@ -498,7 +525,7 @@ std::optional<ProgramEnd> TerminalEmulator::wait_for_end(std::chrono::millisecon
   if (reading == OutputReading::read) {
     pump(std::chrono::milliseconds{0});
   }
-  read_standard_error();
+  read_apart_streams();
   return end_;
 }
 

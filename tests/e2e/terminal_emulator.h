@@ -62,6 +62,11 @@ void PrintTo(const CursorState& cursor, std::ostream* out);
 // it) until continue_in_foreground().
 enum class JobControl { none, shell_restoring_modes, shell_keeping_modes };
 
+// A standard stream of the program that is not the terminal: standard output
+// into a pipe (as with `program > file`), or standard input from /dev/null
+// (as with `program < /dev/null`).
+enum class StreamOffTerminal { none, standard_output, standard_input };
+
 // How a program is started on the terminal.
 struct ProgramSetup {
   TerminalSize size = pc_screen_size;
@@ -70,6 +75,7 @@ struct ProgramSetup {
   std::vector<std::pair<std::string, std::string>> environment;
   // Changes to the terminal's modes before the program starts, as a user's stty would.
   std::function<void(termios&)> stty;
+  StreamOffTerminal off_terminal = StreamOffTerminal::none;
   // Standard error into a pipe of its own instead of onto the terminal.
   bool standard_error_apart = false;
   JobControl job_control = JobControl::none;
@@ -155,6 +161,8 @@ class TerminalEmulator {
   bool program_blocked_writing() const;
   // What the program wrote to standard error, with ProgramSetup::standard_error_apart.
   const std::string& standard_error() const { return standard_error_; }
+  // What the program wrote to standard output, with StreamOffTerminal::standard_output.
+  const std::string& standard_output() const { return standard_output_; }
   // Closes the emulator's side of the terminal, as closing the window would.
   void close_terminal();
   // Waits for the program to end, reading its output meanwhile.
@@ -183,7 +191,7 @@ class TerminalEmulator {
   static int on_bell(void* self);
   static int on_property(VTermProp property, VTermValue* value, void* self);
 
-  void read_standard_error();
+  void read_apart_streams();
 
   int master_ = -1;
   bool output_ended_ = false;
@@ -192,6 +200,8 @@ class TerminalEmulator {
   bool under_shell_ = false;
   int standard_error_pipe_ = -1;
   std::string standard_error_;
+  int standard_output_pipe_ = -1;
+  std::string standard_output_;
   std::optional<ProgramEnd> end_;
   TerminalModes modes_before_;
   VTerm* vterm_ = nullptr;

@@ -323,5 +323,25 @@ TEST(NoTerminal, SaysSoOnStandardErrorAndEndsWithStatusTwo) {
   }
 }
 
+// Half on a terminal is not on a terminal: `hmerologio > file` and
+// `hmerologio < file` are refused as a run without any terminal is, and
+// nothing reaches the file or the terminal.
+TEST(NoTerminal, OneStandardStreamElsewhereIsRefusedToo) {
+  for (const StreamOffTerminal off_terminal :
+       {StreamOffTerminal::standard_output, StreamOffTerminal::standard_input}) {
+    SCOPED_TRACE(off_terminal == StreamOffTerminal::standard_output ? "output into a pipe"
+                                                                    : "input from /dev/null");
+    ProgramSetup setup;
+    setup.off_terminal = off_terminal;
+    setup.standard_error_apart = true;
+    TerminalEmulator terminal({HMEROLOGIO_PROGRAM}, std::move(setup));
+    ASSERT_EQ(terminal.wait_for_end(), exit_status(2));
+    EXPECT_EQ(terminal.standard_error(), "hmerologio: XreiAzetai diadrastikO termatikO\n");
+    EXPECT_EQ(terminal.standard_output(), "");
+    EXPECT_EQ(terminal.bytes_received(), 0);
+    EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text());
+  }
+}
+
 }  // namespace
 }  // namespace hmerologio::e2e
