@@ -12,6 +12,7 @@
 #include <span>
 
 #include "terminal/signals.h"
+#include "terminal/terminal_type.h"
 
 namespace hmerologio::terminal {
 namespace {
@@ -102,16 +103,6 @@ std::optional<Key> key_of_keypad_code(int curses_code) {
   }
   const std::optional<CharCode> character = keypad_keys[static_cast<std::size_t>(index)].character;
   return character ? std::optional<Key>(Key::of_code(*character)) : std::nullopt;
-}
-
-// A terminfo string capability of the current terminal, or nothing when the
-// terminal lacks it.
-const char* string_capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1) || *value == '\0') {
-    return nullptr;
-  }
-  return value;
 }
 
 }  // namespace

@@ -170,12 +170,12 @@ class NcursesTerminal final : public console::TerminalPort {
   const termios found_modes_;
   WakePipe wake_pipe_{WakeOn::every_signal};
   SignalHandlers handlers_;
-  StuckOutputWatch stuck_output_watch_{found_modes_};
+  std::timed_mutex output_mutex_;  // held by every OutputSection
+  StuckOutputWatch stuck_output_watch_{found_modes_, output_mutex_};
   const Lettering lettering_;
   bool utf8_ = false;
   bool alternate_screen_ = false;
   SCREEN* curses_ = nullptr;
-  std::mutex output_mutex_;  // held by every OutputSection
   Screen shown_;
   // The cells as last handed to the terminal library. Only the cells that
   // differ from them are handed over again, unless the next refresh must
@@ -212,6 +212,7 @@ NcursesTerminal::NcursesTerminal(Lettering lettering)
     throw unknown_terminal_type(terminal_type());
   }
   alternate_screen_ = has_alternate_screen();
+  stuck_output_watch_.set_exit_sequences(exit_sequences());
   set_key_modes();
   keys_.learn_the_terminals_keys();
   set_output_modes();

@@ -1,10 +1,13 @@
 #include "terminal/stuck_output_watch.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <utility>
 
 namespace hmerologio::terminal {
 namespace {
@@ -12,10 +15,34 @@ namespace {
 // How long an output section may make no progress once the end is asked for.
 constexpr std::chrono::milliseconds stuck_output_deadline{400};
 
+// Once the undeliverable output is dropped, the stuck writer gets this long,
+// this many times, to finish its section; the output dropped again each time.
+constexpr std::chrono::milliseconds section_end_wait{20};
+constexpr int section_end_attempts = 5;
+
+std::string name_of_terminal() {
+  std::array<char, 256> name{};
+  return ttyname_r(STDOUT_FILENO, name.data(), name.size()) == 0 ? name.data() : "";
+}
+
+// One write, on a description of the terminal of its own that never blocks;
+// whatever does not fit is lost.
+void write_without_blocking(const std::string& path, const std::string& bytes) {
+  const int terminal = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (terminal < 0) {
+    return;
+  }
+  [[maybe_unused]] const ssize_t written = write(terminal, bytes.data(), bytes.size());
+  close(terminal);
+}
+
 }  // namespace
 
-StuckOutputWatch::StuckOutputWatch(const termios& found_modes)
-    : found_modes_(found_modes), thread_([this] { run(); }) {}
+StuckOutputWatch::StuckOutputWatch(const termios& found_modes, std::timed_mutex& output_mutex)
+    : found_modes_(found_modes),
+      output_mutex_(output_mutex),
+      terminal_path_(name_of_terminal()),
+      thread_([this] { run(); }) {}
 
 StuckOutputWatch::~StuckOutputWatch() {
   {
@@ -25,6 +52,11 @@ StuckOutputWatch::~StuckOutputWatch() {
   changed_.notify_all();
   end_requests_.wake();
   thread_.join();
+}
+
+void StuckOutputWatch::set_exit_sequences(std::string sequences) {
+  std::lock_guard lock(mutex_);
+  exit_sequences_ = std::move(sequences);
 }
 
 void StuckOutputWatch::begin_output() {
@@ -63,18 +95,40 @@ void StuckOutputWatch::watch_the_end() {
       return finished_ || !writing_ || sections_ != section;
     });
     if (!progress) {
-      end_at_once();
+      end_at_once(lock);
     }
   }
 }
 
-void StuckOutputWatch::end_at_once() const {
-  tcflush(STDOUT_FILENO, TCOFLUSH);
+// The exit sequences go last: after the stuck section, and with no other
+// section after them, since the watch keeps the output to itself.
+void StuckOutputWatch::end_at_once(std::unique_lock<std::mutex>& lock) {
+  const std::string exit_sequences = exit_sequences_;
+  lock.unlock();  // the stuck writer ends its section under it
+  drop_undeliverable_output();
+  write_without_blocking(terminal_path_, exit_sequences);
   tcsetattr(STDIN_FILENO, TCSANOW, &found_modes_);
   _exit(status_of_requested_end());
 }
 
-OutputSection::OutputSection(std::mutex& output_mutex, StuckOutputWatch& watch)
+// The stuck writer holds the terminal's write lock, so nothing else can be
+// written before its section is over. The output dropped, it sleeps on until
+// the terminal takes output again: suspending and resuming the output wakes
+// it, and it goes on with what it still had to write, which may fill the
+// terminal again and is dropped too.
+void StuckOutputWatch::drop_undeliverable_output() {
+  for (int attempt = 0; attempt < section_end_attempts; ++attempt) {
+    tcflush(STDOUT_FILENO, TCOFLUSH);
+    tcflow(STDOUT_FILENO, TCOOFF);
+    tcflow(STDOUT_FILENO, TCOON);
+    if (output_mutex_.try_lock_for(section_end_wait)) {
+      tcflush(STDOUT_FILENO, TCOFLUSH);
+      return;  // held to the end: the process ends with the watch holding it
+    }
+  }
+}
+
+OutputSection::OutputSection(std::timed_mutex& output_mutex, StuckOutputWatch& watch)
     : lock_(output_mutex), watch_(watch) {
   watch_.begin_output();
 }

@@ -2,14 +2,16 @@
 // link, a paused terminal) blocks every write to it, and with it the orderly
 // end. Once the program has been told to end, by a signal or the break key,
 // an output section that makes no progress for a while ends the program at
-// once: the undeliverable output is dropped and the terminal's modes are put
-// back. Until then the watch sleeps in poll() and costs nothing.
+// once: the undeliverable output is dropped, the terminal's exit sequences are
+// tried once without blocking, and the terminal's modes are put back. Until
+// then the watch sleeps in poll() and costs nothing.
 #pragma once
 
 #include <termios.h>
 
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "terminal/signals.h"
@@ -18,11 +20,16 @@ namespace hmerologio::terminal {
 
 class StuckOutputWatch {
  public:
-  // The modes are those to put back at a stuck end; they must outlive the watch.
-  explicit StuckOutputWatch(const termios& found_modes);
+  // The modes are those to put back at a stuck end; they and the mutex that
+  // every output section holds must outlive the watch.
+  StuckOutputWatch(const termios& found_modes, std::timed_mutex& output_mutex);
   ~StuckOutputWatch();
   StuckOutputWatch(const StuckOutputWatch&) = delete;
   StuckOutputWatch& operator=(const StuckOutputWatch&) = delete;
+
+  // What a stuck end writes last, once the terminal library has taken the
+  // terminal over: the sequences that give the terminal back.
+  void set_exit_sequences(std::string sequences);
 
   // Bracket everything written to the terminal.
   void begin_output();
@@ -31,9 +38,14 @@ class StuckOutputWatch {
  private:
   void run();
   void watch_the_end();
-  [[noreturn]] void end_at_once() const;
+  [[noreturn]] void end_at_once(std::unique_lock<std::mutex>& lock);
+  void drop_undeliverable_output();
 
   const termios& found_modes_;
+  std::timed_mutex& output_mutex_;
+  // The terminal's own name, to write to it apart from the stuck writer.
+  const std::string terminal_path_;
+  std::string exit_sequences_;  // guarded by mutex_
   WakePipe end_requests_{WakeOn::end_request};
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -48,13 +60,13 @@ class StuckOutputWatch {
 // stuck end.
 class OutputSection {
  public:
-  OutputSection(std::mutex& output_mutex, StuckOutputWatch& watch);
+  OutputSection(std::timed_mutex& output_mutex, StuckOutputWatch& watch);
   ~OutputSection();
   OutputSection(const OutputSection&) = delete;
   OutputSection& operator=(const OutputSection&) = delete;
 
  private:
-  std::lock_guard<std::mutex> lock_;
+  std::lock_guard<std::timed_mutex> lock_;
   StuckOutputWatch& watch_;
 };
 

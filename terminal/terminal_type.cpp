@@ -9,25 +9,39 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace hmerologio::terminal {
 namespace {
 
-// A terminfo string capability of the current terminal, or nothing when the
-// terminal lacks it.
-const char* capability(const char* name) {
+// The terminfo output routine's byte sink for what goes out after the
+// terminal library has given the terminal back.
+int put_after_end(int byte) { return std::putchar(byte); }
+
+// A capability without its padding, the delays written as $<...> in it.
+std::string without_padding(std::string_view sequence) {
+  std::string bytes;
+  for (std::size_t i = 0; i < sequence.size(); ++i) {
+    const std::size_t close = sequence.find('>', i);
+    if (sequence.substr(i, 2) == "$<" && close != std::string_view::npos) {
+      i = close;
+    } else {
+      bytes += sequence[i];
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+const char* string_capability(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1) || *value == '\0') {
     return nullptr;
   }
   return value;
 }
-
-// The terminfo output routine's byte sink for what goes out after the
-// terminal library has given the terminal back.
-int put_after_end(int byte) { return std::putchar(byte); }
-
-}  // namespace
 
 std::string terminal_type() {
   const char* type = std::getenv("TERM");
@@ -47,20 +61,31 @@ void check_terminal_type() {
   if (setupterm(type.c_str(), STDOUT_FILENO, &found) != OK) {
     throw unknown_terminal_type(type);
   }
-  const bool full_screen = capability("cup") != nullptr &&
-                           (capability("clear") != nullptr || capability("ed") != nullptr);
+  const bool full_screen =
+      string_capability("cup") != nullptr &&
+      (string_capability("clear") != nullptr || string_capability("ed") != nullptr);
   del_curterm(cur_term);
   if (!full_screen) {
     throw TerminalUnusable("O termatikOs \"" + type + "\" den yposthrIzei plHrh oUOnh");
   }
 }
 
-bool has_alternate_screen() { return capability("smcup") != nullptr; }
+bool has_alternate_screen() { return string_capability("smcup") != nullptr; }
+
+std::string exit_sequences() {
+  std::string sequences;
+  for (const char* name : {"rmkx", "rmcup", "cnorm"}) {
+    if (const char* sequence = string_capability(name)) {
+      sequences += without_padding(sequence);
+    }
+  }
+  return sequences;
+}
 
 // To the last row (0-based last_row - 1), then a new line: on the bottom row
 // that scrolls, as the prompt needs a row of its own.
 void move_cursor_below_row(int last_row) {
-  const char* address = capability("cup");
+  const char* address = string_capability("cup");
   if (address == nullptr) {
     return;
   }

@@ -20,10 +20,20 @@ TerminalUnusable unknown_terminal_type(const std::string& type);
 // screen. Leaves nothing of the lookup behind.
 void check_terminal_type();
 
+// A string capability of the terminal the library has taken over, or nothing
+// when the terminal lacks it.
+const char* string_capability(const char* name);
+
 // For the terminal the library has taken over: whether it keeps a separate
 // screen for full-screen programs, so that the calendar disappears from view
 // when the program gives the terminal back.
 bool has_alternate_screen();
+
+// The sequences with which the terminal library gives the terminal back, to
+// be written when the library itself cannot be: the cursor keys' and keypad's
+// own mode, the normal screen, the cursor mark shown. Without padding: they
+// are written at once, never waited on.
+std::string exit_sequences();
 
 // After the terminal library has given the terminal back: the cursor to the
 // start of the row below row `last_row` (1-based; 0 for the top row), through

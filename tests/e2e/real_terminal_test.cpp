@@ -235,6 +235,11 @@ TEST_P(StuckOutput, TheEndComesWithinASecondWithItsStatusAndTheModesAsFound) {
   ASSERT_TRUE(end.has_value()) << "still running " << took_ms << " ms after the request";
   EXPECT_EQ(*end, exit_status(GetParam().status));
   EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text());
+  // What the terminal got after the undeliverable output was dropped: the
+  // normal screen and the cursor mark back.
+  EXPECT_TRUE(terminal.wait_until(
+      [&] { return !terminal.on_alternate_screen() && terminal.cursor().visible; },
+      "the normal screen with the cursor mark shown"));
 }
 
 const EndingRequest every_ending_request[] = {
