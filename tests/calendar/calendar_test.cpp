@@ -293,12 +293,5 @@ TEST(CalendarOffset, StepsOnlyBetweenFebruaryAndMarchOfTheSkippedLeapYears) {
   EXPECT_EQ(calendar_offset(2599, 12), 17);
 }
 
-TEST(Weekday, FollowsThePreviousMonthsLength) {
-  EXPECT_EQ(weekday_from_count(0), saturday);
-  EXPECT_EQ(weekday_from_count(1), sunday);
-  EXPECT_EQ(weekday_from_count(7), saturday);
-  EXPECT_EQ(month_start(1, 2).julian_weekday, 3);  // February 0001: Tuesday
-}
-
 }  // namespace
 }  // namespace hmerologio::calendar

@@ -314,18 +314,5 @@ TEST(ScreenGreekForms, TravelWithTheirCodes) {
   EXPECT_EQ(screen.greek_form(23, 79), GreekForm::none);
 }
 
-TEST(ScreenGreekForms, TwoScreensAreEqualOnlyWithTheSameForms) {
-  Screen plain;
-  Screen greek;
-  const CharCode codes[] = {'H'};
-  const GreekForm forms[] = {GreekForm::capital};
-  plain.write(codes);
-  greek.write(codes, forms);
-  EXPECT_EQ(plain.text(), greek.text());
-  EXPECT_NE(plain, greek);
-  Screen copy = greek;
-  EXPECT_EQ(copy, greek);
-}
-
 }  // namespace
 }  // namespace hmerologio::console

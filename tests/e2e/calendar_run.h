@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/terminal_emulator.h"
+#include "tests/support/expected_screens.h"
 
 namespace hmerologio::e2e {
 
@@ -22,6 +23,10 @@ inline constexpr CursorState year_prompt_cursor{22, 27, true};
 inline constexpr std::string_view month_prompt = "DVse to mHna [ 1 , 12 ]";
 inline constexpr std::string_view year_prompt = "DVse to Etos [ 1 , 2599 ]";
 inline constexpr std::string_view navigation_last_line = "Allos mHnas me <ENTER>";
+
+// The whole terminal as it shows October 1582 with the navigation prompt under it.
+inline const std::string october_1582_terminal =
+    testing::whole_screen(testing::expected::october_1582_view);
 
 class CalendarRun {
  public:

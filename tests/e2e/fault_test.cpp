@@ -20,18 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::chrono::seconds end_after_close_deadline{1};
-constexpr int status_after_sigterm = 128 + SIGTERM;
-constexpr int status_after_hangup = 128 + SIGHUP;
-
-// The whole terminal as it shows October 1582 with the navigation prompt
-// under it: the rows of the view, then blank rows down to row 25.
-std::string october_1582_terminal() {
-  std::string rows(testing::expected::october_1582_view.substr(1));  // after the opening newline
-  const auto row_count = std::count(rows.begin(), rows.end(), '\n');
-  rows.append(static_cast<std::size_t>(pc_screen_size.rows - row_count), '\n');
-  return rows;
-}
+constexpr std::chrono::milliseconds end_after_close_deadline = within(std::chrono::seconds{1});
 
 // ---------------------------------------------------------------------------
 // A closed terminal and signals from outside.
@@ -83,13 +72,13 @@ TEST_P(AtEachPrompt, ClosingTheTerminalEndsTheProgramWithinASecond) {
   const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - closed);
   std::printf("ended %.1f ms after the terminal closed\n", took.count() / 1e3);
   ASSERT_TRUE(end.has_value()) << "still running " << took.count() / 1e3 << " ms after the terminal closed";
-  EXPECT_EQ(*end, exit_status(status_after_hangup));
+  EXPECT_EQ(*end, exit_status(status_after_signal(SIGHUP)));
 }
 
 TEST_P(AtEachPrompt, SigtermEndsWithItsStatusAndTheTerminalAsItWas) {
   const std::string screen_before = terminal().text();
   terminal().send_signal(SIGTERM);
-  ASSERT_EQ(terminal().wait_for_end(), exit_status(status_after_sigterm));
+  ASSERT_EQ(terminal().wait_for_end(), exit_status(status_after_signal(SIGTERM)));
   EXPECT_EQ(terminal().modes_now().text(), terminal().modes_before().text());
   EXPECT_TRUE(terminal().cursor().visible);
   // The last screen stays readable on the normal screen, down to its last non-blank row.
@@ -245,7 +234,7 @@ TEST_P(BurstAtEachPrompt, RandomKeysLeaveTheProgramRunningAndResponsive) {
   Recovery recovery(calendar_);
   ASSERT_TRUE(recovery.to_fresh_month_prompt());
   ASSERT_TRUE(calendar_.enter_month_and_year(U"10", U"1582"));
-  EXPECT_EQ(terminal().text(), october_1582_terminal());
+  EXPECT_EQ(terminal().text(), october_1582_terminal);
   EXPECT_FALSE(terminal().wait_for_end(std::chrono::milliseconds{0}).has_value());
   std::printf("burst of %d keys and the way back took %.1f s\n", burst_keys,
               std::chrono::duration<double>(Clock::now() - start).count());

@@ -14,8 +14,6 @@
 namespace hmerologio::e2e {
 namespace {
 
-constexpr int status_after_sigterm = 128 + SIGTERM;
-
 struct TitleRow {
   int row;
   std::string text;
@@ -54,7 +52,7 @@ TEST(InstalledProgram, OpensWithTheTitleScreenAndEndsOnSigterm) {
       "the title screen waiting for ENTER"));
 
   terminal.send_signal(SIGTERM);
-  EXPECT_EQ(terminal.wait_for_end(), exit_status(status_after_sigterm));
+  EXPECT_EQ(terminal.wait_for_end(), exit_status(status_after_signal(SIGTERM)));
 }
 
 }  // namespace

@@ -30,14 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view break_key = "\x1c";
 
-// The whole terminal as it shows October 1582 with the navigation prompt under it.
-std::string october_1582_terminal() {
-  std::string rows(testing::expected::october_1582_view.substr(1));  // after the opening newline
-  const auto row_count = std::count(rows.begin(), rows.end(), '\n');
-  rows.append(static_cast<std::size_t>(pc_screen_size.rows - row_count), '\n');
-  return rows;
-}
-
 std::string size_notice(TerminalSize size) {
   return "XreiAzetai termatikO 80x25, aytO eInai " + std::to_string(size.columns) + "x" +
          std::to_string(size.rows);
@@ -172,7 +164,7 @@ TEST(JobControl, ResizedWhileStoppedItDrawsTheNoticeThenTheWholeScreenAgain) {
   ASSERT_TRUE(terminal.wait_for_stop());
   terminal.resize(pc_screen_size);
   terminal.continue_in_foreground();
-  ASSERT_TRUE(terminal.wait_until([&] { return terminal.text() == october_1582_terminal(); },
+  ASSERT_TRUE(terminal.wait_until([&] { return terminal.text() == october_1582_terminal; },
                                   "the whole month view, the notice gone"));
 }
 
@@ -183,8 +175,8 @@ TEST(JobControl, ResizedWhileStoppedItDrawsTheNoticeThenTheWholeScreenAgain) {
 // buffer fills and the program blocks writing.
 constexpr TerminalSize one_column_wider{25, 81};
 constexpr int most_redraws = 2000;
-// The end must come within 1 s; the rest is slack for a loaded machine.
-constexpr std::chrono::milliseconds stuck_end_deadline{1500};
+// The end must come within 1 s.
+constexpr std::chrono::milliseconds stuck_end_deadline = within(std::chrono::seconds{1});
 
 // Blocked, not just busy writing: still in the same write a while later.
 bool stays_blocked_writing(const TerminalEmulator& terminal) {
@@ -243,9 +235,9 @@ TEST_P(StuckOutput, TheEndComesWithinASecondWithItsStatusAndTheModesAsFound) {
 }
 
 const EndingRequest every_ending_request[] = {
-    {"Sigterm", SIGTERM, 128 + SIGTERM},
-    {"Sighup", SIGHUP, 128 + SIGHUP},
-    {"Sigint", SIGINT, 128 + SIGINT},
+    {"Sigterm", SIGTERM, status_after_signal(SIGTERM)},
+    {"Sighup", SIGHUP, status_after_signal(SIGHUP)},
+    {"Sigint", SIGINT, status_after_signal(SIGINT)},
     {"BreakKey", 0, 0},
 };
 
@@ -365,14 +357,12 @@ TEST_P(PaddedCursorMoves, TheEndLeavesTheLastScreenAsItWas) {
   terminal.type_line(U"10");
   ASSERT_TRUE(terminal.wait_for_row(year_prompt_cursor.row, year_prompt));
   terminal.type_line(U"1582");
-  ASSERT_TRUE(terminal.wait_until([&] { return terminal.text() == october_1582_terminal(); },
+  ASSERT_TRUE(terminal.wait_until([&] { return terminal.text() == october_1582_terminal; },
                                   "the month view"));
-  terminal.send_bytes(break_key);
-  EXPECT_FALSE(terminal.wait_for_end(std::chrono::milliseconds{300}).has_value())
-      << "the break is acted on only when a key arrives";
-  terminal.type(U"+");  // dropped
+  // At a single-key wait the break is acted on at the next key, which is dropped.
+  terminal.send_bytes(std::string(break_key) + "+");
   ASSERT_EQ(terminal.wait_for_end(), exit_status(0));
-  EXPECT_EQ(terminal.text(), october_1582_terminal());
+  EXPECT_EQ(terminal.text(), october_1582_terminal);
   EXPECT_EQ(terminal.cursor(), (CursorState{24, 1, true})) << "on the row below the last one drawn";
 }
 

@@ -179,12 +179,17 @@ char process_state(pid_t pid) {
                                                                          : '\0';
 }
 
-// The number of the system call a thread is blocked in, or -1.
+// The number of the system call a thread is blocked in, or -1 while it runs.
+// A file that cannot be read (no permission to trace the program, no /proc)
+// fails the test with its name, rather than passing for a thread that runs.
 long system_call_of(pid_t thread) {
-  std::ifstream status("/proc/" + std::to_string(thread) + "/syscall");
-  long number = -1;
-  status >> number;
-  return status ? number : -1;
+  const std::string file = "/proc/" + std::to_string(thread) + "/syscall";
+  std::ifstream status(file);
+  std::string first_field;
+  if (!(status >> first_field)) {
+    throw std::runtime_error("cannot read " + file + ": " + std::strerror(errno));
+  }
+  return first_field == "running" ? -1 : std::stol(first_field);
 }
 
 // A descriptor that becomes readable when the process ends.

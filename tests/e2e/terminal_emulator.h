@@ -27,6 +27,13 @@ inline constexpr TerminalSize pc_screen_size{25, 80};
 // Long enough for a loaded machine with sanitizers; a passing test never waits it out.
 inline constexpr std::chrono::milliseconds generous_deadline{15'000};
 
+// What a loaded machine may add to something the program must do within a
+// given time, so that the wait for it fails only when the program is late.
+inline constexpr std::chrono::milliseconds deadline_slack{500};
+constexpr std::chrono::milliseconds within(std::chrono::milliseconds limit) {
+  return limit + deadline_slack;
+}
+
 // The modes of the terminal, every field that `stty -g` shows.
 struct TerminalModes {
   termios modes{};
@@ -46,6 +53,8 @@ struct ProgramEnd {
 void PrintTo(const ProgramEnd& end, std::ostream* out);
 // The end of a program that exited with this status.
 ProgramEnd exit_status(int status);
+// The exit status after signal n told the program to end: 128 + n.
+constexpr int status_after_signal(int signal_number) { return 128 + signal_number; }
 
 struct CursorState {
   int row;     // 1-based

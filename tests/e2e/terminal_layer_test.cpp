@@ -18,9 +18,6 @@ namespace {
 
 namespace scan_code = console::scan_code;
 
-constexpr int status_after_sigterm = 128 + SIGTERM;
-constexpr int status_after_hangup = 128 + SIGHUP;
-
 constexpr char32_t ctrl_c = 3;
 constexpr char32_t ctrl_g = 7;
 constexpr char32_t ctrl_h = 8;
@@ -119,13 +116,12 @@ TEST_F(TerminalLineEntry, SigtermAfterAHundredTonesEndsWithinASecond) {
   ASSERT_TRUE(terminal_.wait_until([&] { return terminal_.bells() >= 1; }, "the first bell"));
   const auto asked = std::chrono::steady_clock::now();
   terminal_.send_signal(SIGTERM);
-  // Within 1 s, with slack for a loaded machine.
-  const std::optional<ProgramEnd> end = terminal_.wait_for_end(std::chrono::milliseconds{1500});
+  const std::optional<ProgramEnd> end = terminal_.wait_for_end(within(std::chrono::seconds{1}));
   std::printf("ended %.1f ms after SIGTERM, after %d bells\n",
               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count(),
               terminal_.bells());
   ASSERT_TRUE(end.has_value()) << "the queued tones held up the end";
-  EXPECT_EQ(*end, exit_status(status_after_sigterm));
+  EXPECT_EQ(*end, exit_status(status_after_signal(SIGTERM)));
 }
 
 TEST_F(TerminalLineEntry, CtrlCDoesNotEndTheProgram) {
@@ -154,7 +150,7 @@ TEST_F(TerminalLineEntry, SigtermEndsWithItsStatusAndGivesTheTerminalBack) {
   terminal_.type(U"x");
   ASSERT_TRUE(terminal_.wait_for_row(1, "> x"));
   terminal_.send_signal(SIGTERM);
-  ASSERT_EQ(terminal_.wait_for_end(), exit_status(status_after_sigterm));
+  ASSERT_EQ(terminal_.wait_for_end(), exit_status(status_after_signal(SIGTERM)));
   EXPECT_EQ(terminal_.modes_now().text(), terminal_.modes_before().text());
   EXPECT_EQ(terminal_.row(1), "> x");
   EXPECT_TRUE(terminal_.cursor().visible);
@@ -162,7 +158,7 @@ TEST_F(TerminalLineEntry, SigtermEndsWithItsStatusAndGivesTheTerminalBack) {
 
 TEST_F(TerminalLineEntry, ClosingTheTerminalEndsTheProgram) {
   terminal_.close_terminal();
-  EXPECT_EQ(terminal_.wait_for_end(), exit_status(status_after_hangup));
+  EXPECT_EQ(terminal_.wait_for_end(), exit_status(status_after_signal(SIGHUP)));
 }
 
 // Whatever the user's stty made of the quit character, Ctrl+\ is the break

@@ -81,15 +81,6 @@ void require(bool holds, const std::string& invariant) {
   }
 }
 
-// Row 1..25 of a screen's text (Screen::text(), or an expected screen).
-std::string row_of(std::string_view text, int row) {
-  std::size_t from = 0;
-  for (int skipped = 1; skipped < row; ++skipped) {
-    from = text.find('\n', from) + 1;
-  }
-  return std::string(text.substr(from, text.find('\n', from) - from));
-}
-
 // The script from the fuzz input.
 class ScriptReader {
  public:

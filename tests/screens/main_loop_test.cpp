@@ -20,15 +20,6 @@ void run_script(ScreensFixture& fx) {
   EXPECT_THROW(screens::run_calendar(fx.console, credits), ScriptedTerminal::ScriptEnded);
 }
 
-// Row 1..25 of a shown screen, without its trailing blanks.
-std::string row_of(const std::string& screen_text, int row) {
-  std::size_t from = 0;
-  for (int skipped = 1; skipped < row; ++skipped) {
-    from = screen_text.find('\n', from) + 1;
-  }
-  return screen_text.substr(from, screen_text.find('\n', from) - from);
-}
-
 // Row 1 of each screen shown at a wait, from the given one on.
 std::vector<std::string> first_rows_shown(const ScreensFixture& fx, std::size_t from) {
   std::vector<std::string> rows;

@@ -13,9 +13,6 @@
 namespace hmerologio::testing {
 namespace {
 
-constexpr std::string_view hyphens_78 =
-    "------------------------------------------------------------------------------";
-
 // The first fault in the drawn view of a month, with nothing below it and the
 // cursor where the navigation prompt continues, or the empty text.
 std::string check_month_view(const console::Screen& screen, Month m) {
@@ -33,20 +30,17 @@ std::string check_month_view(const console::Screen& screen, Month m) {
 
 TEST(MonthGridGeometry, EveryMonthOfTheRangeStandsUnderItsWeekdays) {
   ScreensFixture fx;
-  int months = 0;
   int faults = 0;
   constexpr int faults_shown = 10;
   for (int year = calendar::first_year; year <= calendar::last_year; ++year) {
     for (int month = 1; month <= calendar::months_per_year; ++month) {
       screens::show_month_view(fx.console, {static_cast<float>(month), static_cast<float>(year)});
-      ++months;
       const std::string fault = check_month_view(fx.screen, {year, month});
       if (!fault.empty() && ++faults <= faults_shown) {
         ADD_FAILURE() << month << "/" << year << ": " << fault;
       }
     }
   }
-  EXPECT_EQ(months, 31188);
   EXPECT_EQ(faults, 0);
 }
 

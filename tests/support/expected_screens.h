@@ -25,6 +25,16 @@ inline std::string whole_screen(std::string_view rows_from_top) {
   return text;
 }
 
+// Row 1..25 of a screen's text (Screen::text(), a screen shown at a wait, or
+// an expected screen), without its newline.
+inline std::string row_of(std::string_view screen_text, int row) {
+  std::size_t from = 0;
+  for (int skipped = 1; skipped < row; ++skipped) {
+    from = screen_text.find('\n', from) + 1;
+  }
+  return std::string(screen_text.substr(from, screen_text.find('\n', from) - from));
+}
+
 }  // namespace hmerologio::testing
 
 namespace hmerologio::testing::expected {

@@ -12,8 +12,6 @@
 namespace hmerologio::testing {
 namespace {
 
-constexpr std::string_view hyphens_78 =
-    "------------------------------------------------------------------------------";
 constexpr std::string_view weekday_heading_row = "                            Ky De Tr Te Pe Pa Sa";
 constexpr std::string_view pre_reform_row = "H GrhgorianH metarrYumish den eIxe gInei akOmh";
 constexpr std::string_view offset_caption =

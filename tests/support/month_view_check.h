@@ -6,10 +6,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "console/screen.h"
 
 namespace hmerologio::testing {
+
+// The separator line under each grid and above the navigation prompt.
+inline constexpr std::string_view hyphens_78 =
+    "------------------------------------------------------------------------------";
 
 struct Month {
   int year;
