@@ -12,16 +12,16 @@
 //     rule must start it on a row of its own;
 //   - while a line is typed, when every key of the script moves the echo only
 //     forward and it has not scrolled the screen (the character rules let
-//     typing draw anywhere otherwise): the title keeps its rows, the history screen has its 20 fixed rows, a
-//     rejection leaves its message alone above the prompts, and a month view
-//     stands above the range-end lines.
+//     typing draw anywhere otherwise): the title keeps its rows, the history screen has its 20
+//     fixed rows, a rejection leaves its message alone above the prompts, and a month view stands
+//     above the range-end lines.
 // And it checks that the program ends only through the break key: when the
 // script runs out, the user presses the break key (and at a single-key wait one
 // more key), and the program must end there, at a wait for a key.
 //
 // The fuzz input is a list of batches, one per wait for a key: a count byte,
-// then that many events. An event is one byte, a key code, except for the
-// escapes below. The input running out ends the script.
+// then that many events, decoded as tests/fuzz/key_script.h says. The input
+// running out ends the script.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -35,8 +35,9 @@
 #include "console/console.h"
 #include "console/tone_queue.h"
 #include "screens/main_loop.h"
-#include "tests/support/expected_screens.h"
+#include "tests/fuzz/key_script.h"
 #include "tests/support/console_fakes.h"
+#include "tests/support/expected_screens.h"
 #include "tests/support/month_view_check.h"
 
 namespace hmerologio::testing {
@@ -46,17 +47,6 @@ using console::Screen;
 using console::screen_columns;
 using console::screen_rows;
 using console::scroll_area_last_row;
-
-// Event escapes in the key bytes.
-constexpr std::uint8_t break_byte = 0xFF;     // the break key
-constexpr std::uint8_t extended_byte = 0xFE;  // an extended key; the scan code follows
-constexpr std::uint8_t resize_byte = 0xFD;    // a resize; two bytes give the rows and columns
-constexpr std::uint8_t repeat_byte = 0xFC;    // a count byte, a key code: that key count+1 times
-constexpr std::uint8_t literal_byte = 0xFB;   // the next byte is a key code, even an escape
-
-// Sizes a resize can give: from 1x1 to well beyond 80x25.
-constexpr int largest_resize_rows = 50;
-constexpr int largest_resize_columns = 160;
 
 // "email: " and these 73 characters make exactly 80.
 constexpr std::string_view contact =
@@ -91,7 +81,8 @@ class ScriptReader {
     while (at_ < size_) {
       std::vector<ScriptEvent> batch;
       for (int count = next(); count > 0 && at_ < size_; --count) {
-        add_event(batch, next());
+        key_script::add_events(
+            next(), [this] { return next(); }, batch);
       }
       batches.push_back(std::move(batch));
     }
@@ -101,38 +92,6 @@ class ScriptReader {
  private:
   // 0 once the input has run out.
   std::uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
-
-  static ScriptEvent key(CharCode code) {
-    return {ScriptEvent::Kind::key, Key{code, 0, false}, {}};
-  }
-
-  void add_event(std::vector<ScriptEvent>& batch, std::uint8_t byte) {
-    switch (byte) {
-      case break_byte:
-        batch.push_back(break_key());
-        break;
-      case extended_byte:
-        batch.push_back(extended_key(next()));
-        break;
-      case resize_byte: {
-        const int rows = 1 + next() % largest_resize_rows;
-        const int columns = 1 + next() % largest_resize_columns;
-        batch.push_back(resize_to(WindowSize{rows, columns}));
-        break;
-      }
-      case repeat_byte: {
-        const int count = next() + 1;
-        batch.insert(batch.end(), static_cast<std::size_t>(count), key(next()));
-        break;
-      }
-      case literal_byte:
-        batch.push_back(key(next()));
-        break;
-      default:
-        batch.push_back(key(byte));
-        break;
-    }
-  }
 
   const std::uint8_t* data_;
   std::size_t size_;

@@ -12,8 +12,8 @@
 //   op % 5 == 3  locate; two bytes give the row and the column
 //   op % 5 == 4  keys typed while the program was busy: one batch of events
 // Every wait for a key takes the next batch from the input: a count byte, then
-// that many events. An event is one byte, a key code, except for the escapes
-// below. The input running out ends the run.
+// that many events, decoded as tests/fuzz/key_script.h says; a resize event
+// changes nothing the console hears of. The input running out ends the run.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +28,7 @@
 #include "console/console.h"
 #include "console/line_items.h"
 #include "console/tone_queue.h"
+#include "tests/fuzz/key_script.h"
 
 namespace {
 
@@ -43,12 +44,8 @@ using hmerologio::console::Screen;
 using hmerologio::console::screen_columns;
 using hmerologio::console::screen_rows;
 using hmerologio::console::TerminalPort;
-
-// Event escapes in the key bytes.
-constexpr std::uint8_t break_byte = 0xFF;     // the break key
-constexpr std::uint8_t extended_byte = 0xFE;  // an extended key; the scan code follows
-constexpr std::uint8_t repeat_byte = 0xFD;    // a count byte, a key code: that key count+1 times
-constexpr std::uint8_t literal_byte = 0xFC;   // the next byte is a key code, even an escape
+using hmerologio::testing::ScriptEvent;
+namespace key_script = hmerologio::testing::key_script;
 
 using hmerologio::console::scan_code::left;
 constexpr CharCode enter_code = hmerologio::console::key_code::enter;
@@ -159,26 +156,15 @@ class FuzzKeyboard final : public TerminalPort {
   std::vector<Event> take_log() { return std::exchange(taken_, {}); }
 
  private:
+  // A resize changes only the window, which the console never hears of.
   void add_event(std::uint8_t byte) {
-    switch (byte) {
-      case break_byte:
-        pending_.push_back({true, {}, batches_});
-        break;
-      case extended_byte:
-        pending_.push_back({false, Key{0, input_.next(), true}, batches_});
-        break;
-      case repeat_byte: {
-        const int count = input_.next() + 1;
-        const Key key{input_.next(), 0, false};
-        pending_.insert(pending_.end(), static_cast<std::size_t>(count), Event{false, key, batches_});
-        break;
+    std::vector<ScriptEvent> events;
+    key_script::add_events(
+        byte, [this] { return input_.next(); }, events);
+    for (const ScriptEvent& event : events) {
+      if (event.kind != ScriptEvent::Kind::resize) {
+        pending_.push_back({event.kind == ScriptEvent::Kind::break_key, event.key, batches_});
       }
-      case literal_byte:
-        pending_.push_back({false, Key{input_.next(), 0, false}, batches_});
-        break;
-      default:
-        pending_.push_back({false, Key{byte, 0, false}, batches_});
-        break;
     }
   }
 
