@@ -162,6 +162,7 @@ class NcursesTerminal final : public console::TerminalPort {
   void show_cursor_mark(bool visible);
   void take_current_size();
   void act_on_signals();
+  void wait_for_the_terminal();
   void stop_as_asked();
   void continue_after_stop();
   void leave_last_screen_readable();
@@ -207,6 +208,7 @@ NcursesTerminal::NcursesTerminal(Lettering lettering)
   use_env(size_reported ? FALSE : TRUE);
   use_tioctl(size_reported ? TRUE : FALSE);
   check_terminal_type();
+  wait_for_the_terminal();
   curses_ = newterm(nullptr, stdout, stdin);
   if (curses_ == nullptr) {
     throw unknown_terminal_type(terminal_type());
@@ -233,8 +235,10 @@ void NcursesTerminal::set_output_modes() {
   endwin();
 }
 
+// In the background the terminal is the shell's, which has put its own modes
+// on it or had them given back at the stop: it is left alone.
 NcursesTerminal::~NcursesTerminal() {
-  {
+  if (in_the_foreground()) {
     const OutputSection output(output_mutex_, stuck_output_watch_);
     show_cursor_mark(true);
     endwin();
@@ -242,6 +246,22 @@ NcursesTerminal::~NcursesTerminal() {
     leave_last_screen_readable();
   }
   delscreen(curses_);
+}
+
+// In the background (`hmerologio &`, or `bg` after a stop) the terminal is the
+// shell's: the program waits, stopped as the terminal itself would stop it at
+// its first change of modes, until the shell gives the terminal to it. An
+// ending signal meanwhile, such as the shell's `kill %1` (the signal, then a
+// continue), ends it without touching the terminal.
+void NcursesTerminal::wait_for_the_terminal() {
+  while (!in_the_foreground()) {
+    if (end_signalled()) {
+      throw EndRequest{status_of_requested_end()};
+    }
+    if (!handlers_.stop_for_the_terminal()) {
+      return;  // no stop to be had: the terminal decides, as for any program
+    }
+  }
 }
 
 void NcursesTerminal::present(const Screen& screen) {
@@ -404,6 +424,9 @@ void NcursesTerminal::act_on_signals() {
   const bool stopped = take_stop_signal();
   if (stopped) {
     stop_as_asked();
+    if (end_signalled()) {
+      throw EndRequest{status_of_requested_end()};  // the continue came with it
+    }
   }
   if (take_continue_signal() || stopped) {
     take_resize_signal();  // the continue takes the size anyway
@@ -430,6 +453,10 @@ void NcursesTerminal::stop_as_asked() {
 // another program's modes, its screen, another size. The program takes the
 // terminal over again, as at its start, and draws the whole screen.
 void NcursesTerminal::continue_after_stop() {
+  wait_for_the_terminal();
+  if (end_signalled()) {
+    throw EndRequest{status_of_requested_end()};
+  }
   const OutputSection output(output_mutex_, stuck_output_watch_);
   if (isendwin() == FALSE) {
     endwin();  // a stop the program could not see: leave as for a seen one
@@ -507,12 +534,21 @@ void tell_user(const char* program_name, const char* message) {
 
 bool on_a_terminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
-}  // namespace
-
-int run_on_terminal(Lettering lettering, const std::function<void(console::Console&)>& body) {
+int run_on_taken_terminal(Lettering lettering, const std::function<void(console::Console&)>& body) {
   NcursesTerminal terminal(lettering);
   TerminalBell bell(terminal);
   return console::run_console(terminal, bell, lettering, body);
+}
+
+}  // namespace
+
+int run_on_terminal(Lettering lettering, const std::function<void(console::Console&)>& body) {
+  // An end asked for before the terminal was taken over leaves it untouched.
+  try {
+    return run_on_taken_terminal(lettering, body);
+  } catch (const EndRequest& end) {
+    return end.exit_status;
+  }
 }
 
 int run_program(const char* program_name, Lettering lettering,

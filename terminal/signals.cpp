@@ -1,6 +1,7 @@
 #include "terminal/signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,8 @@ constexpr int break_signal = SIGQUIT;
 constexpr int resize_signal = SIGWINCH;
 constexpr int stop_signal = SIGTSTP;
 constexpr int continue_signal = SIGCONT;
+// What the terminal sends a background process that would change its modes.
+constexpr int terminal_output_stop_signal = SIGTTOU;
 // Every other watched signal ends the program from outside.
 constexpr std::array watched_signals{break_signal, resize_signal, stop_signal, continue_signal,
                                      SIGTERM,      SIGHUP,        SIGINT};
@@ -127,5 +130,21 @@ void SignalHandlers::stop_the_program() {
   kill(getpid(), stop_signal);
   sigaction(stop_signal, &ours, nullptr);
 }
+
+bool SignalHandlers::stop_for_the_terminal() {
+  continue_flag = false;
+  kill(0, terminal_output_stop_signal);
+  return continue_flag.exchange(false);
+}
+
+bool in_the_foreground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+
+SignalsBlocked::SignalsBlocked() {
+  sigset_t every_signal{};
+  sigfillset(&every_signal);
+  pthread_sigmask(SIG_BLOCK, &every_signal, &previous_);
+}
+
+SignalsBlocked::~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace hmerologio::terminal

@@ -10,6 +10,8 @@
 #include <array>
 #include <atomic>
 #include <csignal>
+#include <thread>
+#include <utility>
 
 namespace hmerologio::terminal {
 
@@ -68,9 +70,39 @@ class SignalHandlers {
   // Stops the whole program as the stop signal does by default, and returns
   // once it is continued.
   void stop_the_program();
+  // Stops the program's process group as the terminal stops a background
+  // process that would change its modes, and returns once continued: true, or
+  // false at once when no stop could be had (the group is orphaned, or the
+  // stop ignored).
+  bool stop_for_the_terminal();
 
  private:
   std::array<struct sigaction, watched_signal_count> previous_{};
 };
+
+// Whether the program's process group has the terminal: a background process
+// must not touch the terminal's modes.
+bool in_the_foreground();
+
+// While it lives, no signal reaches the calling thread; the threads started
+// meanwhile keep that for their whole life. So every signal goes to the main
+// thread, whose handlers have run before it goes on after a stop.
+class SignalsBlocked {
+ public:
+  SignalsBlocked();
+  ~SignalsBlocked();
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_{};
+};
+
+// A helper thread that never takes a signal.
+template <class Function>
+std::thread thread_without_signals(Function&& function) {
+  const SignalsBlocked blocked;
+  return std::thread(std::forward<Function>(function));
+}
 
 }  // namespace hmerologio::terminal

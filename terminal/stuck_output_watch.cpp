@@ -42,7 +42,7 @@ StuckOutputWatch::StuckOutputWatch(const termios& found_modes, std::timed_mutex&
     : found_modes_(found_modes),
       output_mutex_(output_mutex),
       terminal_path_(name_of_terminal()),
-      thread_([this] { run(); }) {}
+      thread_(thread_without_signals([this] { run(); })) {}
 
 StuckOutputWatch::~StuckOutputWatch() {
   {
@@ -107,7 +107,9 @@ void StuckOutputWatch::end_at_once(std::unique_lock<std::mutex>& lock) {
   lock.unlock();  // the stuck writer ends its section under it
   drop_undeliverable_output();
   write_without_blocking(terminal_path_, exit_sequences);
-  tcsetattr(STDIN_FILENO, TCSANOW, &found_modes_);
+  if (in_the_foreground()) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &found_modes_);
+  }
   _exit(status_of_requested_end());
 }
 

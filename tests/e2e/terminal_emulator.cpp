@@ -85,6 +85,38 @@ void set_terminal_environment(const std::vector<std::pair<std::string, std::stri
 // The stopped job goes back to the foreground when the shell gets this signal.
 constexpr int foreground_signal = SIGUSR1;
 
+// Ends as the job ended: with its exit status, or by its signal.
+[[noreturn]] void end_as_the_job(int status) {
+  if (WIFEXITED(status)) {
+    _exit(WEXITSTATUS(status));
+  }
+  signal(WTERMSIG(status), SIG_DFL);
+  raise(WTERMSIG(status));
+  _exit(exit_exec_failed);
+}
+
+// The stopped job, until `fg` gives it the terminal and continues it, or it
+// ends without (a signal and a continue from outside): its next wait status.
+int wait_while_stopped(pid_t job, const sigset_t& awaited) {
+  for (;;) {
+    int signal_number = 0;
+    sigwait(&awaited, &signal_number);
+    int status = 0;
+    if (signal_number == foreground_signal) {
+      tcsetpgrp(STDIN_FILENO, job);
+      kill(-job, SIGCONT);
+      if (waitpid(job, &status, WUNTRACED) != job) {
+        _exit(exit_exec_failed);
+      }
+      return status;
+    }
+    // Continued in the background or stopped again, the job stays the shell's.
+    if (waitpid(job, &status, WNOHANG | WUNTRACED) == job && !WIFSTOPPED(status)) {
+      return status;
+    }
+  }
+}
+
 // What an interactive shell does with the one job it runs: the job gets its own
 // process group and the terminal; when it stops, the shell takes the terminal
 // back and, as bash does, puts its own modes on it; at `fg` it gives the
@@ -97,10 +129,13 @@ constexpr int foreground_signal = SIGUSR1;
   termios shell_modes{};
   tcgetattr(STDIN_FILENO, &shell_modes);
   signal(SIGTTOU, SIG_IGN);  // the shell sets the terminal from the background
-  sigset_t foreground{};
-  sigemptyset(&foreground);
-  sigaddset(&foreground, foreground_signal);
-  sigprocmask(SIG_BLOCK, &foreground, nullptr);
+  // What the shell waits for while the job is stopped: `fg`, or news of the
+  // job (it may end meanwhile, as after `kill %1`).
+  sigset_t awaited{};
+  sigemptyset(&awaited);
+  sigaddset(&awaited, foreground_signal);
+  sigaddset(&awaited, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &awaited, nullptr);
   const pid_t job = fork();
   if (job == 0) {
     setpgid(0, 0);
@@ -108,7 +143,7 @@ constexpr int foreground_signal = SIGUSR1;
       tcsetpgrp(STDIN_FILENO, getpid());
     }
     signal(SIGTTOU, SIG_DFL);
-    sigprocmask(SIG_UNBLOCK, &foreground, nullptr);
+    sigprocmask(SIG_UNBLOCK, &awaited, nullptr);
     exec_program(command);
   }
   setpgid(job, job);
@@ -117,28 +152,18 @@ constexpr int foreground_signal = SIGUSR1;
   }
   [[maybe_unused]] const ssize_t reported = write(report, &job, sizeof job);
   close(report);
-  for (;;) {
-    int status = 0;
-    if (waitpid(job, &status, WUNTRACED) != job) {
-      _exit(exit_exec_failed);
-    }
-    if (WIFSTOPPED(status)) {
-      if (restore_modes) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
-      }
-      tcsetpgrp(STDIN_FILENO, getpgrp());
-      int signal_number = 0;
-      sigwait(&foreground, &signal_number);
-      tcsetpgrp(STDIN_FILENO, job);
-      kill(-job, SIGCONT);
-    } else if (WIFEXITED(status)) {
-      _exit(WEXITSTATUS(status));
-    } else {
-      signal(WTERMSIG(status), SIG_DFL);
-      raise(WTERMSIG(status));
-      _exit(exit_exec_failed);
-    }
+  int status = 0;
+  if (waitpid(job, &status, WUNTRACED) != job) {
+    _exit(exit_exec_failed);
   }
+  while (WIFSTOPPED(status)) {
+    if (restore_modes) {
+      tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
+    }
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    status = wait_while_stopped(job, awaited);
+  }
+  end_as_the_job(status);
 }
 
 // In the child: the stream that is not to be the terminal goes elsewhere.

@@ -1,0 +1,126 @@
+// The calendar as a job of a shell with job control, stopped and then ended
+// or continued from the shell: `kill %1` on a stopped job, and a job started
+// with `&`.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/calendar_run.h"
+
+namespace hmerologio::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::milliseconds end_deadline = within(std::chrono::seconds{1});
+
+ProgramSetup under_shell(JobControl job_control) {
+  ProgramSetup setup;
+  setup.job_control = job_control;
+  return setup;
+}
+
+ProgramSetup started_in_background() {
+  ProgramSetup setup = under_shell(JobControl::shell_restoring_modes);
+  setup.in_background = true;
+  return setup;
+}
+
+::testing::AssertionResult reach_month_prompt(CalendarRun& calendar) {
+  if (::testing::AssertionResult title = calendar.at_title_prompt(); !title) {
+    return title;
+  }
+  calendar.terminal().press(VTERM_KEY_ENTER);
+  return calendar.at_month_prompt();
+}
+
+// The shell's `kill -<signal> %1`: the signal, then SIGCONT. The job ends with
+// the signal's status, within a second, and writes nothing to the terminal,
+// which belongs to the shell.
+::testing::AssertionResult ends_leaving_the_terminal_alone(TerminalEmulator& terminal,
+                                                           int signal_number) {
+  const TerminalModes shell_modes = terminal.modes_now();
+  terminal.record_output();
+  const Clock::time_point asked = Clock::now();
+  terminal.signal_job(signal_number);
+  const std::optional<ProgramEnd> end = terminal.wait_for_end(end_deadline);
+  const double took_ms = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+  if (!end) {
+    return ::testing::AssertionFailure()
+           << "still running " << took_ms << " ms after the signal and SIGCONT";
+  }
+  std::printf("ended %.1f ms after the signal and SIGCONT\n", took_ms);
+  if (*end != exit_status(status_after_signal(signal_number))) {
+    return ::testing::AssertionFailure() << ::testing::PrintToString(*end) << " instead of status "
+                                         << status_after_signal(signal_number);
+  }
+  if (terminal.modes_now() != shell_modes) {
+    return ::testing::AssertionFailure() << "modes changed from the shell's " << shell_modes.text()
+                                         << " to " << terminal.modes_now().text();
+  }
+  if (const std::string written = terminal.take_recorded_output(); !written.empty()) {
+    return ::testing::AssertionFailure()
+           << written.size() << " bytes written to the shell's terminal";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct StoppedJob {
+  const char* name;
+  int stop_signal;
+  JobControl shell;
+  int ending_signal;
+};
+
+void PrintTo(const StoppedJob& job, std::ostream* out) { *out << job.name; }
+
+class AStoppedJob : public ::testing::TestWithParam<StoppedJob> {};
+
+// SIGTSTP the program sees and gives the terminal back itself; SIGSTOP it
+// cannot see, and the shell puts its own modes back. Either way the continue
+// that comes with the ending signal finds the job in the background.
+TEST_P(AStoppedJob, EndsOnTheShellsKillWithItsStatusAndLeavesTheTerminalAlone) {
+  CalendarRun calendar(under_shell(GetParam().shell));
+  TerminalEmulator& terminal = calendar.terminal();
+  ASSERT_TRUE(reach_month_prompt(calendar));
+  terminal.send_signal(GetParam().stop_signal);
+  ASSERT_TRUE(terminal.wait_for_stop());
+  EXPECT_TRUE(ends_leaving_the_terminal_alone(terminal, GetParam().ending_signal));
+}
+
+const StoppedJob stopped_jobs[] = {
+    {"SigtstpThenSigterm", SIGTSTP, JobControl::shell_keeping_modes, SIGTERM},
+    {"SigtstpThenSighup", SIGTSTP, JobControl::shell_keeping_modes, SIGHUP},
+    {"SigstopThenSigterm", SIGSTOP, JobControl::shell_restoring_modes, SIGTERM},
+    {"SigstopThenSighup", SIGSTOP, JobControl::shell_restoring_modes, SIGHUP},
+};
+
+INSTANTIATE_TEST_SUITE_P(JobControl, AStoppedJob, ::testing::ValuesIn(stopped_jobs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// `hmerologio &`: in the background the program does not take the terminal; it
+// stops as the terminal's owner would stop it, and `kill %1` ends it.
+TEST(JobStartedInTheBackground, StopsUntouchedAndEndsOnTheShellsKill) {
+  TerminalEmulator terminal({HMEROLOGIO_PROGRAM}, started_in_background());
+  ASSERT_TRUE(terminal.wait_for_stop());
+  EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text());
+  EXPECT_TRUE(ends_leaving_the_terminal_alone(terminal, SIGTERM));
+  EXPECT_EQ(terminal.bytes_received(), 0) << "nothing written from the background";
+}
+
+TEST(JobStartedInTheBackground, StartsAtFg) {
+  CalendarRun calendar(started_in_background());
+  TerminalEmulator& terminal = calendar.terminal();
+  ASSERT_TRUE(terminal.wait_for_stop());
+  terminal.continue_in_foreground();
+  ASSERT_TRUE(reach_month_prompt(calendar));
+  terminal.type_line(U"10");
+  EXPECT_TRUE(calendar.at_year_prompt());
+}
+
+}  // namespace
+}  // namespace hmerologio::e2e
