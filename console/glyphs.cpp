@@ -46,7 +46,7 @@ constexpr std::string_view ascii_stand_ins =
     "pqrstuvwxyz{|}~^"   // 0x70
     "CueaaaaceeeiiiAA"   // 0x80
     "EaAooouuyOUcLYPf"   // 0x90
-    "aiounNao?--??" "!<>"  // 0xA0, split where ?? and ! would read as a trigraph
+    "aiounNao?--?\?!<>"  // 0xA0, one ? escaped where ??! would read as a trigraph
     "###|++++++|+++++"   // 0xB0
     "++++-++++++++=++"   // 0xC0
     "+++++++++++#####"   // 0xD0

@@ -82,16 +82,23 @@ TEST(TypedBytes, ABadByteIsDroppedAloneAndEveryCharacterAfterItComes) {
   const BytesCase cases[] = {
       {"C.UTF-8", "10", U"10"},
       {"C.UTF-8", "\xc3\xa9\xe2\x82\xac", U"é€"},
-      {"C.UTF-8", "\xff" "10", U"10"},                      // a byte no UTF-8 has
-      {"C.UTF-8", "\x80" "1", U"1"},                        // a continuation with nothing before it
-      {"C.UTF-8", "\xe2\x82" "10", U"10"},                  // a sequence cut short by a digit
-      {"C.UTF-8", "\xc3" "\xc3\xa9", U"é"},                // cut short by the start of the next
-      {"C.UTF-8", "\xed\xa0\x80" "1", U"1"},               // a surrogate, not a character
-      {"C.UTF-8", std::string_view("\0" "1", 2), std::u32string{U'\0', U'1'}},  // Ctrl+@ too
-      {"C", "\xce\xb1" "10", U"10"},                        // alpha, outside the C locale's ASCII
+      // A byte no UTF-8 has.
+      {"C.UTF-8", "\xffok", U"ok"},
+      // A continuation with nothing before it.
+      {"C.UTF-8", "\x80ok", U"ok"},
+      // A sequence cut short by a letter, and by the start of the next.
+      {"C.UTF-8", "\xe2\x82ok", U"ok"},
+      {"C.UTF-8", "\xc3\xc3\xa9", U"é"},
+      // A surrogate, not a character.
+      {"C.UTF-8", "\xed\xa0\x80ok", U"ok"},
+      // Ctrl+@ too.
+      {"C.UTF-8", std::string_view("\0ok", 3), std::u32string{U'\0', U'o', U'k'}},
+      // Alpha, outside the C locale's ASCII.
+      {"C", "\xce\xb1ok", U"ok"},
   };
   for (const BytesCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.locale << ": " << ::testing::PrintToString(std::string(c.bytes)));
+    SCOPED_TRACE(testing::Message() << c.locale << ": "
+                                    << ::testing::PrintToString(std::string(c.bytes)));
     const InLocale locale(c.locale);
     EXPECT_EQ(characters_of(c.bytes), c.characters);
   }

@@ -46,8 +46,9 @@ std::string size_notice(TerminalSize size) {
     return entry;
   }
   calendar.terminal().type(U"1");
+  constexpr CursorState after_the_digit{21, 28, true};
   return calendar.terminal().wait_until(
-      [&] { return calendar.terminal().cursor() == CursorState{21, 28, true}; }, "the echo of 1");
+      [&] { return calendar.terminal().cursor() == after_the_digit; }, "the echo of 1");
 }
 
 // ---------------------------------------------------------------------------
@@ -429,7 +430,7 @@ TEST(TerminalSize, ATinyTerminalShowsAsMuchOfTheNoticeAsFits) {
 struct BadBytes {
   const char* name;
   const char* locale;
-  std::string_view burst;  // a month of 10 after the bad bytes
+  std::string_view bytes;  // typed before a month of 10
 };
 
 void PrintTo(const BadBytes& bad, std::ostream* out) { *out << bad.name; }
@@ -441,16 +442,16 @@ TEST_P(BadBytesAtTheMonthPrompt, AreDroppedAloneAndTheKeysAfterThemCount) {
   ASSERT_TRUE(calendar.at_title_prompt());
   calendar.terminal().press(VTERM_KEY_ENTER);
   ASSERT_TRUE(calendar.at_month_prompt());
-  calendar.terminal().send_bytes(GetParam().burst);
+  calendar.terminal().send_bytes(std::string(GetParam().bytes) + "10");
   ASSERT_TRUE(calendar.terminal().wait_for_row(21, std::string(month_prompt) + "   10"));
   calendar.terminal().press(VTERM_KEY_ENTER);
   EXPECT_TRUE(calendar.at_year_prompt());
 }
 
 const BadBytes bad_bytes[] = {
-    {"InvalidUtf8", "C.UTF-8", "\xff" "10"},
-    {"Utf8CutShort", "C.UTF-8", "\xe2\x82" "10"},
-    {"NonAsciiInTheCLocale", "C", "\xce\xb1" "10"},  // alpha
+    {"InvalidUtf8", "C.UTF-8", "\xff"},
+    {"Utf8CutShort", "C.UTF-8", "\xe2\x82"},
+    {"NonAsciiInTheCLocale", "C", "\xce\xb1"},  // alpha
 };
 
 INSTANTIATE_TEST_SUITE_P(Calendar, BadBytesAtTheMonthPrompt, ::testing::ValuesIn(bad_bytes),

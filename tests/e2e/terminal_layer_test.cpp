@@ -176,7 +176,9 @@ TEST_P(MovedQuitCharacter, CtrlBackslashStillEndsTheProgramAndTheSettingComesBac
   ProgramSetup setup;
   setup.stty = [](termios& modes) { modes.c_cc[VQUIT] = GetParam().setting; };
   TerminalEmulator terminal({LINE_ECHO_PROGRAM, "line"}, std::move(setup));
-  ASSERT_TRUE(terminal.wait_until([&] { return terminal.cursor() == CursorState{1, 3, true}; }, "the prompt"));
+  constexpr CursorState after_the_prompt{1, 3, true};
+  ASSERT_TRUE(
+      terminal.wait_until([&] { return terminal.cursor() == after_the_prompt; }, "the prompt"));
   EXPECT_EQ(terminal.modes_now().modes.c_cc[VQUIT], ctrl_backslash);
 
   terminal.type({&ctrl_backslash, 1});
