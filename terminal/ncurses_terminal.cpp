@@ -4,7 +4,8 @@
 // onto the terminal at each wait, shows the size notice in place of a screen
 // that does not fit, waits for keys and acts on what the signals recorded, and
 // rings the bell for the tone player. The other rooms of the backend: signals,
-// the stuck-output watch, the terminal type, and key reading.
+// the stuck-output watch, the terminal type, the Linux console's bell pitch,
+// and key reading.
 //
 // Coordinates: the model counts rows 1..25 and columns 1..80; ncurses counts
 // from 0. The conversion happens only where a cell or the cursor is placed.
@@ -41,6 +42,7 @@
 #include "console/greek_lettering.h"
 #include "console/screen.h"
 #include "console/tone_queue.h"
+#include "terminal/bell_pitch.h"
 #include "terminal/keyboard.h"
 #include "terminal/signals.h"
 #include "terminal/stuck_output_watch.h"
@@ -174,6 +176,7 @@ class NcursesTerminal final : public console::TerminalPort {
   std::timed_mutex output_mutex_;  // held by every OutputSection
   StuckOutputWatch stuck_output_watch_{found_modes_, output_mutex_};
   const Lettering lettering_;
+  const BellPitch bell_pitch_ = bell_pitch_for(terminal_type());
   bool utf8_ = false;
   bool alternate_screen_ = false;
   SCREEN* curses_ = nullptr;
@@ -214,10 +217,11 @@ NcursesTerminal::NcursesTerminal(Lettering lettering)
     throw unknown_terminal_type(terminal_type());
   }
   alternate_screen_ = has_alternate_screen();
-  stuck_output_watch_.set_exit_sequences(exit_sequences());
+  stuck_output_watch_.set_exit_sequences(exit_sequences() + bell_pitch_.given_back);
   set_key_modes();
   keys_.learn_the_terminals_keys();
   set_output_modes();
+  write_all(bell_pitch_.for_the_run);
 }
 
 // Every refresh goes out whole, in one write() of the library's own output
@@ -243,6 +247,7 @@ NcursesTerminal::~NcursesTerminal() {
     show_cursor_mark(true);
     endwin();
     tcsetattr(STDIN_FILENO, TCSANOW, &found_modes_);
+    write_all(bell_pitch_.given_back);
     leave_last_screen_readable();
   }
   delscreen(curses_);
@@ -445,6 +450,7 @@ void NcursesTerminal::stop_as_asked() {
     const OutputSection output(output_mutex_, stuck_output_watch_);
     endwin();
     tcsetattr(STDIN_FILENO, TCSANOW, &found_modes_);
+    write_all(bell_pitch_.given_back);
   }
   handlers_.stop_the_program();
 }
@@ -462,6 +468,7 @@ void NcursesTerminal::continue_after_stop() {
     endwin();  // a stop the program could not see: leave as for a seen one
   }
   reset_prog_mode();
+  write_all(bell_pitch_.for_the_run);
   // The keypad mode too, before the next wait: the terminal library would set
   // it again only at the next key it reads, and that key would arrive in the
   // terminal's other mode, as Esc and text.

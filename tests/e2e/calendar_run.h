@@ -3,8 +3,11 @@
 // typing that leads from one to the next.
 #pragma once
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -84,5 +87,33 @@ class CalendarRun {
  private:
   TerminalEmulator terminal_;
 };
+
+// Output that no longer drains: a full redraw for each size change, and nobody
+// reading, until the terminal's buffer is full and the program blocks writing.
+// An ending request must then end it within 1 s all the same.
+inline constexpr std::chrono::milliseconds stuck_end_deadline = within(std::chrono::seconds{1});
+
+// Blocked, not just busy writing: still in the same write a while later.
+inline bool stays_blocked_writing(const TerminalEmulator& terminal) {
+  if (!terminal.program_blocked_writing()) {
+    return false;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds{50});
+  return terminal.program_blocked_writing();
+}
+
+inline ::testing::AssertionResult block_the_output(TerminalEmulator& terminal) {
+  constexpr TerminalSize one_column_wider{25, 81};
+  constexpr int most_redraws = 2000;
+  for (int redraw = 0; redraw < most_redraws; ++redraw) {
+    terminal.resize(redraw % 2 == 0 ? one_column_wider : pc_screen_size);
+    std::this_thread::sleep_for(std::chrono::milliseconds{2});  // time to take the signal and draw
+    if (stays_blocked_writing(terminal)) {
+      std::printf("blocked writing after %d redraws\n", redraw + 1);
+      return ::testing::AssertionSuccess();
+    }
+  }
+  return ::testing::AssertionFailure() << "the program never blocked writing";
+}
 
 }  // namespace hmerologio::e2e

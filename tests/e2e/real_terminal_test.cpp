@@ -172,34 +172,6 @@ TEST(JobControl, ResizedWhileStoppedItDrawsTheNoticeThenTheWholeScreenAgain) {
 // ---------------------------------------------------------------------------
 // Output that no longer drains.
 
-// A full redraw for each size change, and nobody reading: the terminal's
-// buffer fills and the program blocks writing.
-constexpr TerminalSize one_column_wider{25, 81};
-constexpr int most_redraws = 2000;
-// The end must come within 1 s.
-constexpr std::chrono::milliseconds stuck_end_deadline = within(std::chrono::seconds{1});
-
-// Blocked, not just busy writing: still in the same write a while later.
-bool stays_blocked_writing(const TerminalEmulator& terminal) {
-  if (!terminal.program_blocked_writing()) {
-    return false;
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds{50});
-  return terminal.program_blocked_writing();
-}
-
-::testing::AssertionResult block_the_output(TerminalEmulator& terminal) {
-  for (int redraw = 0; redraw < most_redraws; ++redraw) {
-    terminal.resize(redraw % 2 == 0 ? one_column_wider : pc_screen_size);
-    std::this_thread::sleep_for(std::chrono::milliseconds{2});  // time to take the signal and draw
-    if (stays_blocked_writing(terminal)) {
-      std::printf("blocked writing after %d redraws\n", redraw + 1);
-      return ::testing::AssertionSuccess();
-    }
-  }
-  return ::testing::AssertionFailure() << "the program never blocked writing";
-}
-
 struct EndingRequest {
   const char* name;
   int signal_number;  // 0: the break key
