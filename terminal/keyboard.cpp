@@ -11,7 +11,6 @@
 #include <optional>
 #include <span>
 
-#include "terminal/signals.h"
 #include "terminal/terminal_type.h"
 
 namespace hmerologio::terminal {
@@ -118,14 +117,12 @@ void set_key_modes() {
 
   termios modes{};
   tcgetattr(STDIN_FILENO, &modes);
-  for (const int special : {VINTR, VSUSP, VLNEXT, VDISCARD}) {
+  for (const int special : {VINTR, VQUIT, VSUSP, VLNEXT, VDISCARD}) {
     modes.c_cc[special] = _POSIX_VDISABLE;
   }
-  modes.c_cc[VQUIT] = break_character;
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
   tcsetattr(STDIN_FILENO, TCSANOW, &modes);
   def_prog_mode();  // without it the next endwin/refresh cycle would undo the above
-  noqiflush();      // the break key keeps the keys typed ahead
 }
 
 void KeyReader::learn_the_terminals_keys() {

@@ -12,9 +12,9 @@
 
 namespace hmerologio::terminal {
 
-// The terminal's special characters become ordinary keys, except the break
-// character, which keeps its signal so that the break key works at any
-// moment, out of band. Needs the terminal library's current screen.
+// The terminal's special characters become ordinary keys, the quit character
+// among them: the break key (Ctrl+\) comes with the keys, and the input relay
+// takes it out. Needs the terminal library's current screen.
 void set_key_modes();
 
 // A key without a character as the terminal library reports it: the library's

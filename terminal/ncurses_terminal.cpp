@@ -43,6 +43,7 @@
 #include "console/screen.h"
 #include "console/tone_queue.h"
 #include "terminal/bell_pitch.h"
+#include "terminal/input_relay.h"
 #include "terminal/keyboard.h"
 #include "terminal/signals.h"
 #include "terminal/stuck_output_watch.h"
@@ -189,6 +190,7 @@ class NcursesTerminal final : public console::TerminalPort {
   // The terminal library's cell for each form and code, made once.
   std::array<std::array<cchar_t, code_count>, console::greek_form_count> library_cells_{};
   bool cursor_mark_visible_ = false;
+  InputRelay input_;
   KeyReader keys_;
 };
 
@@ -212,7 +214,7 @@ NcursesTerminal::NcursesTerminal(Lettering lettering)
   use_tioctl(size_reported ? TRUE : FALSE);
   check_terminal_type();
   wait_for_the_terminal();
-  curses_ = newterm(nullptr, stdout, stdin);
+  curses_ = newterm(nullptr, stdout, input_.library_input());
   if (curses_ == nullptr) {
     throw unknown_terminal_type(terminal_type());
   }
@@ -222,6 +224,7 @@ NcursesTerminal::NcursesTerminal(Lettering lettering)
   keys_.learn_the_terminals_keys();
   set_output_modes();
   write_all(bell_pitch_.for_the_run);
+  input_.resume();
 }
 
 // Every refresh goes out whole, in one write() of the library's own output
@@ -242,6 +245,7 @@ void NcursesTerminal::set_output_modes() {
 // In the background the terminal is the shell's, which has put its own modes
 // on it or had them given back at the stop: it is left alone.
 NcursesTerminal::~NcursesTerminal() {
+  input_.pause();
   if (in_the_foreground()) {
     const OutputSection output(output_mutex_, stuck_output_watch_);
     show_cursor_mark(true);
@@ -392,11 +396,11 @@ std::optional<Key> NcursesTerminal::take_key() {
   return keys_.next_key();
 }
 
-// Blocks in poll() on the keyboard and the wake pipe, with no timeout: nothing
+// Blocks in poll() on the relayed keys and the wake pipe, with no timeout: nothing
 // runs while the program waits.
 void NcursesTerminal::wait_for_key(BreakWakes wakes) {
   for (;;) {
-    std::array<pollfd, 2> watched{pollfd{STDIN_FILENO, POLLIN, 0},
+    std::array<pollfd, 2> watched{pollfd{input_.readable_end(), POLLIN, 0},
                                   pollfd{wake_pipe_.read_end(), POLLIN, 0}};
     if (poll(watched.data(), watched.size(), -1) < 0) {
       if (errno == EINTR) {
@@ -446,6 +450,7 @@ void NcursesTerminal::act_on_signals() {
 // Stops as at the end: the modes as found, the cursor mark shown, the normal
 // screen back; then the program stops until it is continued.
 void NcursesTerminal::stop_as_asked() {
+  input_.pause();
   {
     const OutputSection output(output_mutex_, stuck_output_watch_);
     endwin();
@@ -475,6 +480,7 @@ void NcursesTerminal::continue_after_stop() {
   keypad(stdscr, TRUE);
   take_current_size();
   draw_all_from_scratch();  // its refresh enters the program's screen again
+  input_.resume();
 }
 
 void NcursesTerminal::take_current_size() {
@@ -486,6 +492,7 @@ void NcursesTerminal::take_current_size() {
 void NcursesTerminal::clear_break_and_drop_keys() {
   clear_break_signal();
   std::lock_guard lock(output_mutex_);
+  input_.drop_waiting();
   keys_.drop_waiting_keys();
 }
 

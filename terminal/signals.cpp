@@ -24,15 +24,15 @@ std::atomic<int> end_pipe_write{-1};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "the signal handler may only touch lock-free atomics");
 
-constexpr int break_signal = SIGQUIT;
 constexpr int resize_signal = SIGWINCH;
 constexpr int stop_signal = SIGTSTP;
 constexpr int continue_signal = SIGCONT;
 // What the terminal sends a background process that would change its modes.
 constexpr int terminal_output_stop_signal = SIGTTOU;
-// Every other watched signal ends the program from outside.
-constexpr std::array watched_signals{break_signal, resize_signal, stop_signal, continue_signal,
-                                     SIGTERM,      SIGHUP,        SIGINT};
+// Every other watched signal ends the program from outside; SIGQUIT too, which
+// the terminal no longer sends for the break key.
+constexpr std::array watched_signals{resize_signal, stop_signal, continue_signal, SIGTERM,
+                                     SIGHUP,        SIGINT,      SIGQUIT};
 static_assert(watched_signals.size() == watched_signal_count);
 
 void write_wake_byte(const std::atomic<int>& pipe_write) {
@@ -43,10 +43,6 @@ void write_wake_byte(const std::atomic<int>& pipe_write) {
 void on_signal(int signal_number) {
   const int saved_errno = errno;
   switch (signal_number) {
-    case break_signal:
-      break_flag = true;
-      write_wake_byte(end_pipe_write);
-      break;
     case resize_signal:
       resize_flag = true;
       break;
@@ -72,6 +68,12 @@ std::atomic<int>& published_write_end(WakeOn wake_on) {
 }  // namespace
 
 bool break_signalled() { return break_flag; }
+
+void request_break() {
+  break_flag = true;
+  write_wake_byte(end_pipe_write);
+  write_wake_byte(wake_pipe_write);
+}
 void clear_break_signal() { break_flag = false; }
 bool end_signalled() { return ending_signal != 0; }
 bool take_stop_signal() { return stop_flag.exchange(false); }

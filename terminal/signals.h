@@ -1,8 +1,9 @@
-// The signals the program watches while it has the terminal: the break key
-// (Ctrl+\, which the terminal turns into SIGQUIT), a resize, a stop and a
-// continue, and the signals that end the program from outside. The handler
-// only records what happened and wakes the threads that act on it through
-// self-pipes; everything else happens on those threads, outside the handler.
+// The signals the program watches while it has the terminal: a resize, a stop
+// and a continue, and the signals that end the program from outside; and the
+// break key, which the input relay reads and reports here as a signal would
+// be. The handler only records what happened and wakes the threads that act
+// on it through self-pipes; everything else happens on those threads, outside
+// the handler.
 #pragma once
 
 #include <termios.h>
@@ -15,10 +16,6 @@
 
 namespace hmerologio::terminal {
 
-// The character that sends the break signal while the program runs,
-// whatever the user's own quit character was.
-inline constexpr cc_t break_character = 0x1C;
-
 // What the handler has recorded. The take_ functions clear what they report.
 bool break_signalled();
 void clear_break_signal();
@@ -26,6 +23,10 @@ bool end_signalled();
 bool take_stop_signal();
 bool take_continue_signal();
 bool take_resize_signal();
+
+// The break key, read at any moment: sets the stop request and wakes the
+// main thread's wait and the watch over a stuck end. Safe from any thread.
+void request_break();
 
 // The exit status of an end the program was told to make: after the ending
 // signal, or that of the break key.

@@ -211,6 +211,7 @@ const EndingRequest every_ending_request[] = {
     {"Sigterm", SIGTERM, status_after_signal(SIGTERM)},
     {"Sighup", SIGHUP, status_after_signal(SIGHUP)},
     {"Sigint", SIGINT, status_after_signal(SIGINT)},
+    {"Sigquit", SIGQUIT, status_after_signal(SIGQUIT)},  // from outside: no break key
     {"BreakKey", 0, 0},
 };
 

@@ -98,9 +98,9 @@ TEST_F(TerminalLineEntry, EachToneReachesTheTerminalAsABell) {
 }
 
 // The tones queued before the break key play out before the end. Five Ctrl+G
-// in one write, the break key once their echo is done: the terminal turns
-// Ctrl+\ into a signal and keeps no trace of its place among the bytes of a
-// burst, so the keys must have been read when it comes.
+// in one write, the break key once their echo is done: line entry looks at the
+// stop request before each key it takes, and the keys still waiting when the
+// break key comes are dropped with it.
 TEST_F(TerminalLineEntry, TonesQueuedBeforeTheBreakKeyAllSoundBeforeTheEnd) {
   terminal_.send_bytes("\a\a\a\a\ax");
   ASSERT_TRUE(wait_for_echo("> x", CursorState{1, 4, true}));
@@ -162,37 +162,40 @@ TEST_F(TerminalLineEntry, ClosingTheTerminalEndsTheProgram) {
 }
 
 // Whatever the user's stty made of the quit character, Ctrl+\ is the break
-// key while the program runs, and the user's setting comes back at the end.
-struct QuitCharacter {
+// key: the program reads it as a byte of its own, with the quit character off
+// while it runs, and every setting comes back at the end.
+struct TerminalSetting {
   const char* name;
-  cc_t setting;
+  void (*stty)(termios&);
 };
 
-void PrintTo(const QuitCharacter& quit, std::ostream* out) { *out << quit.name; }
+void PrintTo(const TerminalSetting& setting, std::ostream* out) { *out << setting.name; }
 
-class MovedQuitCharacter : public ::testing::TestWithParam<QuitCharacter> {};
+class UnderTheSetting : public ::testing::TestWithParam<TerminalSetting> {};
 
-TEST_P(MovedQuitCharacter, CtrlBackslashStillEndsTheProgramAndTheSettingComesBack) {
+TEST_P(UnderTheSetting, CtrlBackslashStillEndsTheProgramAndTheSettingComesBack) {
   ProgramSetup setup;
-  setup.stty = [](termios& modes) { modes.c_cc[VQUIT] = GetParam().setting; };
+  setup.stty = GetParam().stty;
   TerminalEmulator terminal({LINE_ECHO_PROGRAM, "line"}, std::move(setup));
   constexpr CursorState after_the_prompt{1, 3, true};
   ASSERT_TRUE(
       terminal.wait_until([&] { return terminal.cursor() == after_the_prompt; }, "the prompt"));
-  EXPECT_EQ(terminal.modes_now().modes.c_cc[VQUIT], ctrl_backslash);
+  EXPECT_EQ(terminal.modes_now().modes.c_cc[VQUIT], _POSIX_VDISABLE);
 
   terminal.type({&ctrl_backslash, 1});
   ASSERT_EQ(terminal.wait_for_end(), exit_status(0));
-  EXPECT_EQ(terminal.modes_now().modes.c_cc[VQUIT], GetParam().setting);
   EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text());
 }
 
-const QuitCharacter moved_quit_characters[] = {
-    {"Undefined", _POSIX_VDISABLE},  // stty quit undef
-    {"CtrlX", 0x18},                 // stty quit ^X
+const TerminalSetting terminal_settings[] = {
+    // stty quit undef; stty quit ^X
+    {"QuitUndefined", [](termios& modes) { modes.c_cc[VQUIT] = _POSIX_VDISABLE; }},
+    {"QuitCtrlX", [](termios& modes) { modes.c_cc[VQUIT] = 0x18; }},
+    // stty extproc: the terminal leaves its special characters to another program.
+    {"Extproc", [](termios& modes) { modes.c_lflag |= EXTPROC; }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Terminal, MovedQuitCharacter, ::testing::ValuesIn(moved_quit_characters),
+INSTANTIATE_TEST_SUITE_P(Terminal, UnderTheSetting, ::testing::ValuesIn(terminal_settings),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class SmallTerminal : public ::testing::Test {
@@ -294,17 +297,14 @@ TEST_F(SingleKeys, BreakKeyAtASingleKeyWaitActsOnTheNextKey) {
   EXPECT_EQ(terminal_.modes_now().text(), terminal_.modes_before().text());
 }
 
-TEST_F(SingleKeys, WhileItRunsTheTerminalKeepsOnlyTheBreakKeyForItself) {
+// No character sends a signal: Ctrl+\ too reaches the program as a byte, so
+// that the break key goes to no other process.
+TEST_F(SingleKeys, WhileItRunsTheTerminalKeepsNoSpecialCharacterForItself) {
   const termios& running = terminal_.modes_now().modes;
-  for (const int special : {VINTR, VSUSP, VLNEXT, VDISCARD}) {
+  for (const int special : {VINTR, VQUIT, VSUSP, VLNEXT, VDISCARD}) {
     EXPECT_EQ(running.c_cc[special], _POSIX_VDISABLE) << "special character " << special;
   }
   EXPECT_EQ(running.c_iflag & (IXON | IXOFF), 0u) << "Ctrl+S and Ctrl+Q are keys";
-  EXPECT_NE(running.c_lflag & ISIG, 0u);
-  EXPECT_EQ(running.c_cc[VQUIT], ctrl_backslash) << "Ctrl+\\ stays the break key";
-  // Keys typed before a break stay in the input queue for the break to be
-  // acted on at the next of them.
-  EXPECT_NE(running.c_lflag & NOFLSH, 0u);
 }
 
 TEST(NoTerminal, SaysSoOnStandardErrorAndEndsWithStatusTwo) {

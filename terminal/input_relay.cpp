@@ -1,0 +1,189 @@
+#include "terminal/input_relay.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "terminal/signals.h"
+
+namespace hmerologio::terminal {
+namespace {
+
+// Ctrl+\, the break key.
+constexpr char break_byte = 0x1C;
+constexpr std::size_t most_read_at_once = 256;
+
+std::array<int, 2> make_pipe() {
+  std::array<int, 2> ends{};
+  if (pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+    throw std::system_error(errno, std::generic_category(), "pipe2");
+  }
+  return ends;
+}
+
+void drain(int read_end) {
+  std::array<char, most_read_at_once> bytes;
+  while (read(read_end, bytes.data(), bytes.size()) > 0) {
+  }
+}
+
+void wake(int write_end) {
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t written = write(write_end, &byte, 1);
+}
+
+}  // namespace
+
+InputRelay::InputRelay() : relayed_(make_pipe()), control_(make_pipe()) {
+  library_input_ = fdopen(relayed_[0], "r");
+  if (library_input_ == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "fdopen");
+  }
+  thread_ = thread_without_signals([this] { run(); });
+}
+
+InputRelay::~InputRelay() {
+  {
+    std::lock_guard lock(mutex_);
+    finishing_ = true;
+  }
+  changed_.notify_all();
+  wake(control_[1]);
+  thread_.join();
+  std::fclose(library_input_);  // and with it the pipe's read end
+  if (relayed_[1] >= 0) {
+    close(relayed_[1]);
+  }
+  close(control_[0]);
+  close(control_[1]);
+}
+
+void InputRelay::pause() {
+  std::unique_lock lock(mutex_);
+  pause_asked_ = true;
+  wake(control_[1]);
+  changed_.wait(lock, [this] { return paused_; });
+}
+
+void InputRelay::resume() {
+  {
+    std::lock_guard lock(mutex_);
+    pause_asked_ = false;
+    in_background_ = false;
+  }
+  changed_.notify_all();
+}
+
+// Under the relay's lock, so that no byte read before the drop reaches the
+// library after it.
+void InputRelay::drop_waiting() {
+  std::lock_guard lock(mutex_);
+  pending_.clear();
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  drain(relayed_[0]);
+}
+
+// Reads only what the terminal has waiting, and relays only what the pipe
+// has room for, so that the lock is never held through a wait.
+void InputRelay::run() {
+  std::unique_lock lock(mutex_);
+  while (!finishing_) {
+    if (pause_asked_ || in_background_ || terminal_lost_) {
+      paused_ = true;
+      changed_.notify_all();
+      changed_.wait(lock, [this] {
+        return finishing_ || !(pause_asked_ || in_background_ || terminal_lost_);
+      });
+      paused_ = false;
+      continue;
+    }
+    const bool relaying = !pending_.empty();
+    lock.unlock();
+    const bool ready = wait_for_input_or_room(relaying);
+    lock.lock();
+    if (!ready) {
+      continue;  // a pause or the end, looked at above
+    }
+    if (relaying) {
+      relay_pending();
+    } else {
+      take_from_terminal();
+    }
+  }
+}
+
+// Until the terminal has input (or the pipe room for what is pending), or the
+// thread is woken for a pause or the end: false then.
+bool InputRelay::wait_for_input_or_room(bool relaying) {
+  std::array<pollfd, 2> watched{pollfd{relaying ? relayed_[1] : STDIN_FILENO,
+                                       static_cast<short>(relaying ? POLLOUT : POLLIN), 0},
+                                pollfd{control_[0], POLLIN, 0}};
+  while (poll(watched.data(), watched.size(), -1) < 0) {
+    if (errno != EINTR) {
+      return true;  // the read that follows finds out what is wrong
+    }
+  }
+  if (watched[1].revents != 0) {
+    drain(control_[0]);
+    return false;
+  }
+  return true;
+}
+
+// A terminal with input has at least one byte to give at once; one that has
+// none for a readable wait, or fails a read, has gone away. A read in the
+// background fails too: the terminal is the shell's until the program is
+// given it again and resumes the relay.
+void InputRelay::take_from_terminal() {
+  int available = 0;
+  if (ioctl(STDIN_FILENO, FIONREAD, &available) != 0 || available <= 0) {
+    lose_terminal();
+    return;
+  }
+  std::array<char, most_read_at_once> bytes;
+  const ssize_t length =
+      read(STDIN_FILENO, bytes.data(), std::min(static_cast<std::size_t>(available), bytes.size()));
+  if (length > 0) {
+    pending_.append(bytes.data(), static_cast<std::size_t>(length));
+    relay_pending();
+  } else if (length < 0 && errno == EIO && !in_the_foreground()) {
+    in_background_ = true;
+  } else if (!(length < 0 && (errno == EINTR || errno == EAGAIN))) {
+    lose_terminal();
+  }
+}
+
+// The bytes in order, each break key taken out where it stands: the keys
+// typed before it reach the library first.
+void InputRelay::relay_pending() {
+  while (!pending_.empty()) {
+    const std::size_t break_at = pending_.find(break_byte);
+    if (break_at == 0) {
+      pending_.erase(0, 1);
+      request_break();
+      continue;
+    }
+    const std::size_t length = std::min(break_at, pending_.size());
+    const ssize_t written = write(relayed_[1], pending_.data(), length);
+    if (written <= 0) {
+      return;  // no room: the rest once the library has read
+    }
+    pending_.erase(0, static_cast<std::size_t>(written));
+  }
+}
+
+// The library's wait for a key sees the pipe hung up, as it would the terminal.
+void InputRelay::lose_terminal() {
+  terminal_lost_ = true;
+  pending_.clear();
+  close(relayed_[1]);
+  relayed_[1] = -1;
+}
+
+}  // namespace hmerologio::terminal

@@ -1,0 +1,67 @@
+// The terminal's input, read by a thread of its own and relayed to the
+// terminal library through a pipe, byte for byte and in order, all but the
+// break key's: Ctrl+\ (28) sets the stop request the moment it is read, also
+// while the program draws, and goes no further. It reaches this program alone:
+// the terminal's quit character is off while the program runs, so no signal
+// goes to the process group, whatever started the program (a shell script, a
+// wrapper that waits for it) and whatever the terminal's settings make of the
+// quit character.
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace hmerologio::terminal {
+
+class InputRelay {
+ public:
+  // Paused at first: nothing is read before the program has the terminal.
+  // Throws std::system_error when the pipes cannot be made.
+  InputRelay();
+  ~InputRelay();
+  InputRelay(const InputRelay&) = delete;
+  InputRelay& operator=(const InputRelay&) = delete;
+
+  // The library's end of the relay, to read keys from.
+  FILE* library_input() const { return library_input_; }
+  // Readable while a byte waits for the library; hung up once the terminal
+  // has gone away (a read error, the end of its input).
+  int readable_end() const { return relayed_[0]; }
+
+  // While the program does not have the terminal (before it takes it, at a
+  // stop, at the end) nothing is read from it: returns once no read is under
+  // way and none will start before resume().
+  void pause();
+  void resume();
+
+  // Drops every byte typed and not yet taken by the library: in the terminal's
+  // input queue and in the relay.
+  void drop_waiting();
+
+ private:
+  void run();
+  bool wait_for_input_or_room(bool relaying);
+  void take_from_terminal();
+  void relay_pending();
+  void lose_terminal();
+
+  std::array<int, 2> relayed_{-1, -1};  // the bytes for the library
+  std::array<int, 2> control_{-1, -1};  // wakes the thread for a pause or the end
+  FILE* library_input_ = nullptr;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  // Guarded by mutex_:
+  std::string pending_;  // read from the terminal, not yet in the pipe
+  bool pause_asked_ = true;
+  bool paused_ = false;
+  bool in_background_ = false;  // a read found the terminal the shell's
+  bool terminal_lost_ = false;
+  bool finishing_ = false;
+  std::thread thread_;  // last: it uses everything above
+};
+
+}  // namespace hmerologio::terminal

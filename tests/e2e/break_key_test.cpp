@@ -1,0 +1,40 @@
+// The break key reaches the program alone: a shell that started it, in the
+// same process group, lives on.
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/terminal_emulator.h"
+
+namespace hmerologio::e2e {
+namespace {
+
+constexpr std::string_view break_key = "\x1c";
+
+::testing::AssertionResult at_line_prompt(TerminalEmulator& terminal) {
+  return terminal.wait_until(
+      [&] {
+        return terminal.cursor() == CursorState{1, 3, true};
+      },
+      "the prompt");
+}
+
+// A shell that runs the program and goes on after it, in the same process
+// group, as `sh -c` or a launcher script without `exec` does.
+TEST(BreakKey, EndsTheProgramAloneAndTheShellThatStartedItGoesOn) {
+  const std::string script = std::string(LINE_ECHO_PROGRAM) + " line; echo \"status $?\"";
+  TerminalEmulator terminal({"/bin/sh", "-c", script});
+  ASSERT_TRUE(at_line_prompt(terminal));
+  terminal.type(U"ab");
+  ASSERT_TRUE(terminal.wait_for_row(1, "> ab"));
+  terminal.send_bytes(break_key);
+  ASSERT_EQ(terminal.wait_for_end(), exit_status(0))
+      << "the shell lives on and ends as its last command";
+  EXPECT_EQ(terminal.row(1), "> ab") << "the last screen, then the shell's output below it";
+  EXPECT_EQ(terminal.row(2), "status 0");
+  EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text());
+}
+
+}  // namespace
+}  // namespace hmerologio::e2e
