@@ -551,7 +551,12 @@ bool on_a_terminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO)
 int run_on_taken_terminal(Lettering lettering, const std::function<void(console::Console&)>& body) {
   NcursesTerminal terminal(lettering);
   TerminalBell bell(terminal);
-  return console::run_console(terminal, bell, lettering, body);
+  // The tone queue's thread, started before the body runs, takes no signal.
+  std::optional<SignalsBlocked> blocked(std::in_place);
+  return console::run_console(terminal, bell, lettering, [&](console::Console& console) {
+    blocked.reset();
+    body(console);
+  });
 }
 
 }  // namespace
