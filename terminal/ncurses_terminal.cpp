@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -34,7 +33,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "console/end_of_run.h"
@@ -43,6 +41,7 @@
 #include "console/screen.h"
 #include "console/tone_queue.h"
 #include "terminal/bell_pitch.h"
+#include "terminal/bell_player.h"
 #include "terminal/input_relay.h"
 #include "terminal/keyboard.h"
 #include "terminal/signals.h"
@@ -67,9 +66,6 @@ constexpr std::size_t code_count = 256;
 
 constexpr const char* not_a_terminal_text = "XreiAzetai diadrastikO termatikO";
 constexpr const char* unexpected_error_text = "aprosdOkhto sfAlma";
-
-// The PC tone: 144 ticks of 2048 / 1193182 s each.
-constexpr std::chrono::microseconds tone_length{247'200};
 
 // A terminal that went away ends the program as its hangup signal would.
 constexpr int lost_terminal_status = console::exit_status::after_signal(SIGHUP);
@@ -525,22 +521,6 @@ void NcursesTerminal::leave_last_screen_readable() {
   std::fflush(stdout);
 }
 
-// Each tone is one terminal bell, followed by the length of the PC's tone, so
-// that queued tones sound one after another at the same pace. Falls silent once
-// a signal has told the program to end.
-class TerminalBell final : public console::TonePlayer {
- public:
-  explicit TerminalBell(NcursesTerminal& terminal) : terminal_(terminal) {}
-  bool play_tone() override {
-    terminal_.ring_bell();
-    std::this_thread::sleep_for(tone_length);
-    return !end_signalled();
-  }
-
- private:
-  NcursesTerminal& terminal_;
-};
-
 // Every message starts with the name of the program that says it.
 void tell_user(const char* program_name, const char* message) {
   std::fprintf(stderr, "%s: %s\n", program_name, message);
@@ -550,13 +530,9 @@ bool on_a_terminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO)
 
 int run_on_taken_terminal(Lettering lettering, const std::function<void(console::Console&)>& body) {
   NcursesTerminal terminal(lettering);
-  TerminalBell bell(terminal);
-  // The tone queue's thread, started before the body runs, takes no signal.
-  std::optional<SignalsBlocked> blocked(std::in_place);
-  return console::run_console(terminal, bell, lettering, [&](console::Console& console) {
-    blocked.reset();
-    body(console);
-  });
+  // Silent once a signal has told the program to end.
+  BellPlayer bell([&terminal] { terminal.ring_bell(); }, end_signalled);
+  return console::run_console(terminal, bell, lettering, body);
 }
 
 }  // namespace

@@ -261,15 +261,6 @@ class ScreenChecker {
   std::string title_rows_;
 };
 
-// The tone player's thread lives as long as the fuzzer: starting one per
-// input would cost more than the input itself. The counting player returns at
-// once, so no tone holds a run up.
-console::ToneQueue& silent_tones() {
-  static CountingTonePlayer player;
-  static console::ToneQueue tones(player);
-  return tones;
-}
-
 void run_script(const std::uint8_t* data, std::size_t size) {
   ScriptedTerminal terminal(ScriptedTerminal::AtTheEnd::press_break);
   std::vector<std::vector<ScriptEvent>> batches = ScriptReader(data, size).batches();
@@ -281,7 +272,10 @@ void run_script(const std::uint8_t* data, std::size_t size) {
     checker.check(screen, terminal.presented_text());
   });
   Screen screen;
-  console::Console console(screen, silent_tones(), terminal);
+  // The counting player's clock moves at once, so no tone holds a run up.
+  CountingTonePlayer tone_player;
+  console::ToneQueue tones(tone_player);
+  console::Console console(screen, tones, terminal);
   try {
     screens::run_calendar(console, credits);
     broken("the main loop came to an end by itself");

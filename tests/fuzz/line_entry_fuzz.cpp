@@ -186,9 +186,19 @@ class FuzzKeyboard final : public TerminalPort {
   int breaks_pressed_ = 0;
 };
 
+// Sounds nothing; its clock moves only when the queue waits, at once.
 class SilentTonePlayer final : public hmerologio::console::TonePlayer {
  public:
-  bool play_tone() override { return true; }
+  hmerologio::console::TimerTicks now() const override { return now_; }
+  void sound(hmerologio::console::TimerTicks) override {}
+  void silence_from(hmerologio::console::TimerTicks) override {}
+  bool wait_until(hmerologio::console::TimerTicks time) override {
+    now_ = std::max(now_, time);
+    return true;
+  }
+
+ private:
+  hmerologio::console::TimerTicks now_{};
 };
 
 // What a line holds after its keys, read straight from the editing table.
@@ -227,15 +237,6 @@ constexpr PromptForm prompt_forms[] = {
     {"PAthse ENTER gia trEjimo toy progrAmmatos apO thn arxH", QuestionMark::yes},
 };
 constexpr int prompt_form_count = sizeof prompt_forms / sizeof prompt_forms[0];
-
-// The tone player's thread lives as long as the fuzzer: starting one per
-// input would cost more than the input itself. Tones carry nothing from one
-// input to the next but their count.
-hmerologio::console::ToneQueue& silent_tones() {
-  static SilentTonePlayer player;
-  static hmerologio::console::ToneQueue tones(player);
-  return tones;
-}
 
 class Session {
  public:
@@ -320,7 +321,8 @@ class Session {
 
   InputBytes input_;
   Screen screen_;
-  hmerologio::console::ToneQueue& tones_ = silent_tones();
+  SilentTonePlayer tone_player_;
+  hmerologio::console::ToneQueue tones_{tone_player_};
   FuzzKeyboard keyboard_{input_, screen_};
   Console console_{screen_, tones_, keyboard_};
   bool break_left_over_ = false;

@@ -1,5 +1,7 @@
 #include "tests/support/console_fakes.h"
 
+#include <algorithm>
+
 #include "console/glyphs.h"
 
 namespace hmerologio::testing {
@@ -111,6 +113,24 @@ std::string utf8_screen_text(const console::Screen& screen) {
     text += console::utf8_text(glyphs) + '\n';
   }
   return text;
+}
+
+void CountingTonePlayer::silence_from(console::TimerTicks from) {
+  std::erase_if(starts_, [from](console::TimerTicks start) { return start >= from; });
+}
+
+bool CountingTonePlayer::wait_until(console::TimerTicks time) {
+  waits_.push_back(time);
+  if (ending_) {
+    return false;  // at once, as a real player does when told of the end
+  }
+  now_ = std::max(now_, time);
+  return true;
+}
+
+int CountingTonePlayer::played() const {
+  return static_cast<int>(std::count_if(starts_.begin(), starts_.end(),
+                                        [this](console::TimerTicks start) { return start <= now_; }));
 }
 
 }  // namespace hmerologio::testing

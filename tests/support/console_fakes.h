@@ -3,7 +3,6 @@
 // player that counts the tones it is asked to sound.
 #pragma once
 
-#include <atomic>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -126,17 +125,31 @@ class ScriptedTerminal final : public console::TerminalPort {
 // followed by a newline: letters with a Greek form in Greek script.
 std::string utf8_screen_text(const console::Screen& screen);
 
-// Sounds nothing; counts the tones and returns at once.
+// Sounds nothing and counts the tones. Its clock stands still but for the
+// queue's waits, which it passes at once: a test never waits for a tone.
 class CountingTonePlayer final : public console::TonePlayer {
  public:
-  bool play_tone() override {
-    ++played_;
-    return true;
-  }
-  int played() const { return played_; }
+  console::TimerTicks now() const override { return now_; }
+  void sound(console::TimerTicks start) override { starts_.push_back(start); }
+  void silence_from(console::TimerTicks from) override;
+  bool wait_until(console::TimerTicks time) override;
+
+  // The tones started by now.
+  int played() const;
+  // The start of every tone sounded and not silenced, in order.
+  const std::vector<console::TimerTicks>& starts() const { return starts_; }
+  // Each wait of the queue, the time waited for.
+  const std::vector<console::TimerTicks>& waits() const { return waits_; }
+  // From now on a wait tells the queue at once that the program is being ended.
+  void end_the_program() { ending_ = true; }
+  // The clock moves on by itself, as time passes between two calls.
+  void pass(console::TimerTicks span) { now_ += span; }
 
  private:
-  std::atomic<int> played_{0};
+  console::TimerTicks now_{};
+  std::vector<console::TimerTicks> starts_;
+  std::vector<console::TimerTicks> waits_;
+  bool ending_ = false;
 };
 
 // A console over a fresh screen model, a scripted terminal and counted tones.

@@ -1,0 +1,87 @@
+#include "terminal/bell_player.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "terminal/signals.h"
+
+namespace hmerologio::terminal {
+namespace {
+
+using console::TimerTicks;
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point time_point_of(TimerTicks time) {
+  return Clock::time_point(std::chrono::duration_cast<Clock::duration>(console::nanoseconds(time)));
+}
+
+}  // namespace
+
+BellPlayer::BellPlayer(std::function<void()> ring, std::function<bool()> ending)
+    : ring_(std::move(ring)), ending_(std::move(ending)), thread_([this] {
+        const SignalsBlocked blocked;  // signals go to the main thread alone
+        return std::jthread([this](const std::stop_token& stop) { ring_bells(stop); });
+      }()) {}
+
+BellPlayer::~BellPlayer() {
+  thread_.request_stop();
+  thread_.join();
+}
+
+TimerTicks BellPlayer::now() const { return console::timer_ticks(Clock::now().time_since_epoch()); }
+
+void BellPlayer::sound(TimerTicks start) {
+  {
+    std::lock_guard lock(mutex_);
+    starts_.push_back(start);
+  }
+  changed_.notify_all();
+}
+
+void BellPlayer::silence_from(TimerTicks from) {
+  {
+    std::lock_guard lock(mutex_);
+    std::erase_if(starts_, [from](TimerTicks start) { return start >= from; });
+  }
+  changed_.notify_all();
+}
+
+// Looks at the end request once a tone's length at the most, as the bells
+// themselves go, so that a long playing-out never holds up the end for longer.
+bool BellPlayer::wait_until(TimerTicks time) {
+  for (TimerTicks now = this->now(); now < time; now = this->now()) {
+    if (ending_()) {
+      return false;
+    }
+    std::this_thread::sleep_until(time_point_of(std::min(time, now + console::tone_length)));
+  }
+  return !ending_();
+}
+
+// Rings each bell at its start; a bell dropped while its turn is awaited is
+// never rung.
+void BellPlayer::ring_bells(const std::stop_token& stop) {
+  std::unique_lock lock(mutex_);
+  while (!stop.stop_requested()) {
+    if (starts_.empty()) {
+      changed_.wait(lock, stop, [this] { return !starts_.empty(); });
+      continue;
+    }
+    const TimerTicks start = starts_.front();
+    const bool dropped = changed_.wait_until(lock, stop, time_point_of(start), [&] {
+      return starts_.empty() || starts_.front() != start;
+    });
+    if (dropped || stop.stop_requested()) {
+      continue;
+    }
+    starts_.pop_front();
+    if (!ending_()) {
+      lock.unlock();
+      ring_();
+      lock.lock();
+    }
+  }
+}
+
+}  // namespace hmerologio::terminal
