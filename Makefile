@@ -6,6 +6,9 @@ CMAKE_FLAGS    ?=
 FUZZ_DIR       ?= build-fuzz
 FUZZ_FLAGS     ?= -max_total_time=60
 BENCH_DIR      ?= build-bench
+WEB_DIR        ?= build-web
+WEB_CMAKE_FLAGS ?=
+WEB_PORT       ?= 8080
 FUZZ_TARGETS   ?= line_entry_fuzz line_items_fuzz calendar_program_fuzz
 PREFIX         ?= /usr/local
 DESTDIR        ?=
@@ -15,16 +18,19 @@ MAKEFLAGS      += --no-print-directory
 
 .PHONY: run test build install uninstall package sanitize-test fuzz bench clean
 
-# $(call build_with,<packages for>,<preset>,<build dir>[,<cmake --build options>]):
+# $(call build_with,<packages for>,<preset>,<build dir>[,<cmake --build options>[,<cmake options>]]):
 # installs the packages that target needs (tools/ensure-packages), configures
 # the build dir with that preset of CMakePresets.json and builds it. The
 # configuring runs every time, so that settings given in CMAKE_FLAGS take
 # effect on any run, not only the first one.
 define build_with
 	@tools/ensure-packages $(1)
-	@cmake --preset $(2) -B $(3) $(CMAKE_FLAGS) >/dev/null
+	@cmake --preset $(2) -B $(3) $(CMAKE_FLAGS) $(5) >/dev/null
 	@cmake --build $(3) -j $(JOBS) $(4)
 endef
+
+# emscripten's link step runs node, which must find Debian's acorn module.
+WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
 build:
 	$(call build_with,install,default,$(BUILD_DIR))
@@ -39,9 +45,21 @@ run-greek:
 	$(call build_with,run,default,$(BUILD_DIR),--target hmerologio-greek)
 	@$(BUILD_DIR)/hmerologio-greek
 
-test:
-	$(call build_with,test,default,$(BUILD_DIR))
+# The tests include the web edition's in headless Chromium, on the site of `make web`.
+test: web
+	$(call build_with,test,default,$(BUILD_DIR),,-DHMEROLOGIO_WEB_SITE=$(abspath $(WEB_DIR))/site)
 	@ctest --preset default --test-dir $(BUILD_DIR) -j $(JOBS)
+
+# The web edition: a static site in $(WEB_DIR)/site, the same calendar compiled
+# to WebAssembly with emscripten; `make run-web` serves it on 127.0.0.1 only.
+.PHONY: web run-web
+web:
+	@tools/ensure-packages web
+	@$(WEB_ENV) emcmake cmake --preset web -B $(WEB_DIR) $(WEB_CMAKE_FLAGS) >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+
+run-web: web
+	@tools/serve-site $(WEB_DIR)/site $(WEB_PORT)
 
 # The program, its manual page and its documents under PREFIX (below DESTDIR
 # when that is set); `make uninstall` removes what make install put there.
@@ -72,4 +90,4 @@ bench:
 	@$(BENCH_DIR)/tests/bench/hmerologio_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(WEB_DIR)

@@ -9,7 +9,9 @@ namespace {
 constexpr std::int64_t nanoseconds_per_second = 1'000'000'000;
 
 // a / b rounded up, for a >= 0 and b > 0.
-constexpr std::int64_t divide_rounding_up(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
+constexpr std::int64_t divide_rounding_up(std::int64_t a, std::int64_t b) {
+  return (a + b - 1) / b;
+}
 
 }  // namespace
 
@@ -22,8 +24,9 @@ TimerTicks timer_ticks(std::chrono::nanoseconds span) {
 std::chrono::nanoseconds nanoseconds(TimerTicks span) {
   const std::int64_t seconds = span.count() / timer_clock_hz;
   const std::int64_t rest = span.count() % timer_clock_hz;
-  return std::chrono::nanoseconds{seconds * nanoseconds_per_second +
-                                  divide_rounding_up(rest * nanoseconds_per_second, timer_clock_hz)};
+  return std::chrono::nanoseconds{
+      seconds * nanoseconds_per_second +
+      divide_rounding_up(rest * nanoseconds_per_second, timer_clock_hz)};
 }
 
 int tones_unfinished(TimerTicks last_end, TimerTicks now) {

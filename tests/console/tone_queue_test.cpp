@@ -45,7 +45,8 @@ TEST(ToneQueue, TonesFollowOneAnotherBackToBack) {
   EXPECT_EQ(tones.waiting(), 1);
 
   tones.play_out();
-  EXPECT_EQ(player.waits(), (std::vector<TimerTicks>{2 * L})) << "two tones sound as one span of 2 x 247.2 ms";
+  EXPECT_EQ(player.waits(), (std::vector<TimerTicks>{2 * L}))
+      << "two tones sound as one span of 2 x 247.2 ms";
   EXPECT_EQ(tones.waiting(), 0);
 }
 

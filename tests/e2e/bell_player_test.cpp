@@ -62,7 +62,8 @@ TEST_F(BellPlayerFixture, ASilencedToneNeverRings) {
   player.sound(start + 2 * tone_length);
   const std::vector<TimerTicks> rung = bells.wait_for(1);
   ASSERT_EQ(rung.size(), 1u);
-  EXPECT_GE(rung[0], start + 2 * tone_length) << "the first bell to ring is the one after the silenced";
+  EXPECT_GE(rung[0], start + 2 * tone_length)
+      << "the first bell to ring is the one after the silenced";
   ASSERT_TRUE(player.wait_until(start + 3 * tone_length));
   EXPECT_EQ(bells.wait_for(1).size(), 1u);
 }
@@ -75,7 +76,8 @@ TEST_F(BellPlayerFixture, AWaitReachesItsTime) {
 
 TEST_F(BellPlayerFixture, TheEndStopsAWait) {
   ending = true;
-  EXPECT_FALSE(player.wait_until(player.now() + 100 * tone_length)) << "returns at once, not in 25 s";
+  EXPECT_FALSE(player.wait_until(player.now() + 100 * tone_length))
+      << "returns at once, not in 25 s";
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ TEST(GreekScreens, SameCellsCursorAndTonesAsInLatinLettering) {
   EXPECT_EQ(greek.tones_sounded(), latin.tones_sounded());
   // Latin lettering shows its letters as they are, UTF-8 terminal or not.
   EXPECT_EQ(latin.terminal.shown_on_utf8(), latin.terminal.shown());
+  EXPECT_EQ(latin.terminal.shown()[wait::title], whole_screen(expected::title_screen));
   EXPECT_EQ(latin.terminal.shown()[wait::october_1582], whole_screen(expected::october_1582_view));
 }
 

@@ -33,29 +33,7 @@ TEST(MonthEntry, RejectedMonthLeavesOnlyItsMessageAndTheMonthPrompt) {
 
   EXPECT_THROW(enter_after_history(fx, selection), ScriptedTerminal::ScriptEnded);
 
-  EXPECT_EQ(fx.screen.text(), whole_screen(R"(
-O mHnas prEpei na eInai sto diAsthma [ 1 , 12 ]
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-DVse to mHna [ 1 , 12 ]
-)"));
+  EXPECT_EQ(fx.screen.text(), whole_screen(expected::rejected_month_13));
   EXPECT_EQ(fx.screen.cursor(), (console::Position{21, 27}));
   EXPECT_EQ(fx.tones_sounded(), 1);
 }

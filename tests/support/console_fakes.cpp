@@ -129,8 +129,8 @@ bool CountingTonePlayer::wait_until(console::TimerTicks time) {
 }
 
 int CountingTonePlayer::played() const {
-  return static_cast<int>(std::count_if(starts_.begin(), starts_.end(),
-                                        [this](console::TimerTicks start) { return start <= now_; }));
+  return static_cast<int>(std::count_if(
+      starts_.begin(), starts_.end(), [this](console::TimerTicks start) { return start <= now_; }));
 }
 
 }  // namespace hmerologio::testing

@@ -39,6 +39,30 @@ inline std::string row_of(std::string_view screen_text, int row) {
 
 namespace hmerologio::testing::expected {
 
+// The title screen with the build's default credit line and contact address,
+// waiting for ENTER.
+inline constexpr std::string_view title_screen = R"(
+
+
+TO ELLHNIKo ALFaBHTO
+                           abgdezhuiklmnjoprstyfxcv
+                           ABGDEZHUIKLMNJOPRSTYFXCV
+
+
+
+       PrOgramma gia na brIskoyme thn hmEra gia opoiadHpote hmeromhnIa
+                        apO 1/1/0001 mExri 31/12/2599
+
+
+
+
+
+                    PrOgramma HMEROLoGIO gia to termatikO
+                         email: hmerologio@example.org
+
+                        PatHste <ENTER> gia synExish
+)";
+
 // The history screen, rows 1 to 20.
 inline constexpr std::string_view history_screen = R"(
 VUZARoD HMEROLoGIO APo 01-01-0001 MeXRI 31-12-2599 V.4
@@ -196,6 +220,31 @@ HmeromhnIa Grhgor. HmerologIoy = HmeromhnIa IoylianoY HmerologIoy SYN 17
 EpOmenos mHnas me +
 ProhgoYmenos   me -
 Allos mHnas me <ENTER>
+)";
+
+// A month typed as 13: the message alone on row 1, the month prompt again.
+inline constexpr std::string_view rejected_month_13 = R"(
+O mHnas prEpei na eInai sto diAsthma [ 1 , 12 ]
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+DVse to mHna [ 1 , 12 ]
 )";
 
 // The history screen with the month prompt waiting for typing on row 21.

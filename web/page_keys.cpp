@@ -1,0 +1,227 @@
+#include "web/page_keys.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+namespace hmerologio::web {
+namespace {
+
+using console::CharCode;
+using console::Key;
+namespace key_code = console::key_code;
+namespace scan_code = console::scan_code;
+
+// A key the browser names, and what it gives: a character code, or a scan
+// code (with another one when Ctrl is held, where the PC has one).
+struct NamedKey {
+  std::string_view name;
+  Key key;
+  std::optional<Key> with_ctrl;
+};
+
+constexpr Key scan(CharCode code) { return Key::of_scan_code(code); }
+
+constexpr std::array named_keys{
+    NamedKey{"Enter", Key::of_code(key_code::enter), std::nullopt},
+    NamedKey{"Backspace", Key::of_code(key_code::backspace), std::nullopt},
+    NamedKey{"Tab", Key::of_code('\t'), std::nullopt},
+    NamedKey{"Escape", Key::of_code(key_code::escape), std::nullopt},
+    NamedKey{"ArrowUp", scan(scan_code::up), std::nullopt},
+    NamedKey{"ArrowDown", scan(scan_code::down), std::nullopt},
+    NamedKey{"ArrowLeft", scan(scan_code::left), scan(scan_code::ctrl_left)},
+    NamedKey{"ArrowRight", scan(scan_code::right), scan(scan_code::ctrl_right)},
+    NamedKey{"Home", scan(scan_code::home), scan(scan_code::ctrl_home)},
+    NamedKey{"End", scan(scan_code::end), scan(scan_code::ctrl_end)},
+    NamedKey{"PageUp", scan(scan_code::page_up), scan(scan_code::ctrl_page_up)},
+    NamedKey{"PageDown", scan(scan_code::page_down), scan(scan_code::ctrl_page_down)},
+    NamedKey{"Insert", scan(scan_code::insert), std::nullopt},
+    NamedKey{"Delete", scan(scan_code::delete_key), std::nullopt},
+    NamedKey{"Clear", scan(scan_code::keypad_5), std::nullopt},  // keypad 5 without Num Lock
+    NamedKey{"F1", scan(scan_code::function_key(1)), std::nullopt},
+    NamedKey{"F2", scan(scan_code::function_key(2)), std::nullopt},
+    NamedKey{"F3", scan(scan_code::function_key(3)), std::nullopt},
+    NamedKey{"F4", scan(scan_code::function_key(4)), std::nullopt},
+    NamedKey{"F5", scan(scan_code::function_key(5)), std::nullopt},
+    NamedKey{"F6", scan(scan_code::function_key(6)), std::nullopt},
+    NamedKey{"F7", scan(scan_code::function_key(7)), std::nullopt},
+    NamedKey{"F8", scan(scan_code::function_key(8)), std::nullopt},
+    NamedKey{"F9", scan(scan_code::function_key(9)), std::nullopt},
+    NamedKey{"F10", scan(scan_code::function_key(10)), std::nullopt},
+    NamedKey{"F11", scan(scan_code::function_key(11)), std::nullopt},
+    NamedKey{"F12", scan(scan_code::function_key(12)), std::nullopt},
+};
+
+// Ctrl+Break, as browsers name it.
+constexpr std::string_view ctrl_break_name = "Cancel";
+constexpr char break_character = '\\';  // Ctrl+\ .
+
+// What Ctrl gives with the characters that have a control code, as a
+// terminal sends them; Ctrl+\ is the break key instead.
+struct ControlCharacter {
+  char character;
+  CharCode code;
+};
+constexpr std::array control_characters{
+    ControlCharacter{'@', 0},  ControlCharacter{' ', 0},  ControlCharacter{'[', 27},
+    ControlCharacter{']', 29}, ControlCharacter{'^', 30}, ControlCharacter{'_', 31},
+};
+
+constexpr std::string_view letter_code_prefix = "Key";  // "KeyA" .. "KeyZ"
+
+constexpr char32_t carriage_return = '\r';
+constexpr char32_t line_feed = '\n';
+
+// UTF-8: a lead byte tells the length, each continuation byte adds 6 bits.
+constexpr unsigned char continuation_mask = 0xC0;
+constexpr unsigned char continuation_mark = 0x80;
+constexpr int continuation_bits = 6;
+constexpr unsigned char largest_one_byte = 0x7F;
+
+// The length of a UTF-8 character that begins with this byte; 0 for a byte
+// that begins none.
+std::size_t utf8_length(unsigned char lead) {
+  if (lead <= largest_one_byte) {
+    return 1;
+  }
+  if ((lead & 0xE0) == 0xC0) {
+    return 2;
+  }
+  if ((lead & 0xF0) == 0xE0) {
+    return 3;
+  }
+  return (lead & 0xF8) == 0xF0 ? 4 : 0;
+}
+
+bool is_continuation(char byte) {
+  return (static_cast<unsigned char>(byte) & continuation_mask) == continuation_mark;
+}
+
+// The characters of UTF-8 text; a byte that begins no complete character is skipped.
+std::u32string characters_of(std::string_view utf8) {
+  std::u32string characters;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = utf8_length(lead);
+    const std::string_view bytes = utf8.substr(i, length);
+    if (length == 0 || bytes.size() < length ||
+        !std::all_of(bytes.begin() + 1, bytes.end(), is_continuation)) {
+      ++i;
+      continue;
+    }
+    char32_t character = length == 1 ? lead : lead & (largest_one_byte >> length);
+    for (const char byte : bytes.substr(1)) {
+      character = (character << continuation_bits) |
+                  (static_cast<unsigned char>(byte) & ~continuation_mask);
+    }
+    characters += character;
+    i += length;
+  }
+  return characters;
+}
+
+// The Latin letter of Ctrl+letter, a to z: from the key, or from its place
+// on the keyboard when the layout's letter there is not Latin.
+std::optional<char> latin_letter(char32_t character, std::string_view code) {
+  if (character >= 'A' && character <= 'Z') {
+    return static_cast<char>(character - 'A' + 'a');
+  }
+  if (character >= 'a' && character <= 'z') {
+    return static_cast<char>(character);
+  }
+  if (character >= 0x80 && code.size() == letter_code_prefix.size() + 1 &&
+      code.starts_with(letter_code_prefix) && code.back() >= 'A' && code.back() <= 'Z') {
+    return static_cast<char>(code.back() - 'A' + 'a');
+  }
+  return std::nullopt;
+}
+
+PageKey program_key(Key key) { return {PageKey::Kind::key, key}; }
+constexpr PageKey not_ours{PageKey::Kind::not_ours, {}};
+
+PageKey typed_character(char32_t character) {
+  if (const std::optional<Key> key = console::key_of_typed_character(character)) {
+    return program_key(*key);
+  }
+  return {PageKey::Kind::dropped, {}};
+}
+
+// Ctrl held with a character key (and neither Alt nor Meta).
+PageKey control_key(char32_t character, std::string_view code, bool shift) {
+  if (character == static_cast<char32_t>(break_character)) {
+    return {PageKey::Kind::break_key, {}};
+  }
+  if (const std::optional<char> letter = latin_letter(character, code)) {
+    if (shift) {
+      return not_ours;  // Ctrl+Shift+C, Ctrl+Shift+V: the window's copy and paste
+    }
+    return program_key(Key::of_code(static_cast<CharCode>(*letter - 'a' + 1)));
+  }
+  for (const ControlCharacter& control : control_characters) {
+    if (character == static_cast<char32_t>(control.character)) {
+      return program_key(Key::of_code(control.code));
+    }
+  }
+  return not_ours;  // Ctrl with a digit, "+", "-", "=": the browser's zoom among them
+}
+
+PageKey named_key(std::string_view name, int modifiers) {
+  const bool ctrl = (modifiers & modifier::ctrl) != 0;
+  if (ctrl && name == ctrl_break_name) {
+    return {PageKey::Kind::break_key, {}};
+  }
+  for (const NamedKey& named : named_keys) {
+    if (named.name != name) {
+      continue;
+    }
+    if (ctrl) {
+      return named.with_ctrl ? program_key(*named.with_ctrl) : not_ours;
+    }
+    if (name == "Tab" && (modifiers & modifier::shift) != 0) {
+      return program_key(scan(scan_code::shift_tab));
+    }
+    return program_key(named.key);
+  }
+  return not_ours;  // Shift, Dead, Unidentified, media keys, ...
+}
+
+}  // namespace
+
+PageKey page_key(std::string_view key, std::string_view code, int modifiers) {
+  const bool ctrl = (modifiers & modifier::ctrl) != 0;
+  const bool alt = (modifiers & modifier::alt) != 0;
+  if ((modifiers & modifier::meta) != 0 || (alt && !ctrl)) {
+    return not_ours;
+  }
+  const std::u32string characters = characters_of(key);
+  if (characters.size() != 1) {
+    return alt ? not_ours : named_key(key, modifiers);
+  }
+  // Ctrl with Alt is AltGr on some systems: the character it makes is typed.
+  if (ctrl && !alt) {
+    return control_key(characters.front(), code, (modifiers & modifier::shift) != 0);
+  }
+  return typed_character(characters.front());
+}
+
+std::vector<Key> keys_of_text(std::string_view utf8) {
+  std::vector<Key> keys;
+  const std::u32string characters = characters_of(utf8);
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    const char32_t character = characters[i];
+    if (character == carriage_return || character == line_feed) {
+      keys.push_back(Key::of_code(key_code::enter));
+      if (character == carriage_return && i + 1 < characters.size() &&
+          characters[i + 1] == line_feed) {
+        ++i;
+      }
+    } else if (const std::optional<Key> key = console::key_of_typed_character(character)) {
+      keys.push_back(*key);
+    }
+  }
+  return keys;
+}
+
+}  // namespace hmerologio::web

@@ -1,0 +1,52 @@
+// The keys of a web page's keyboard as the console's keys, decided once, here:
+// a browser names each key it reports (KeyboardEvent.key, .code and the
+// modifiers held), and hands typed or pasted text over as a whole.
+//
+// The keys follow the terminal's: a character gives its code page 437 code,
+// Ctrl with a letter gives 1 to 26 as a terminal sends it, the keys without a
+// character give code 0 and their PC scan code, and Ctrl+\ (or Ctrl+Break) is
+// the break key. What the program does not take is left to the browser:
+// Alt and Meta combinations, and Ctrl+Shift with a letter, with which a
+// terminal window copies and pastes.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "console/keys.h"
+
+namespace hmerologio::web {
+
+// The modifier keys held with a key, as bits, the way the page hands them over.
+namespace modifier {
+inline constexpr int shift = 1;
+inline constexpr int ctrl = 2;
+inline constexpr int alt = 4;
+inline constexpr int meta = 8;
+}  // namespace modifier
+
+// What a key pressed on the page is to the program.
+struct PageKey {
+  enum class Kind {
+    key,        // a key for the program
+    break_key,  // the break key: never delivered as a key
+    dropped,    // a character the program cannot take: no key, and nothing else either
+    not_ours,   // left to the browser
+  };
+  Kind kind = Kind::not_ours;
+  console::Key key{};
+
+  friend bool operator==(const PageKey&, const PageKey&) = default;
+};
+
+// A key pressed: the browser's name of it (`key`), the name of its place on
+// the keyboard (`code`, for Ctrl with a letter on a layout without Latin
+// letters) and the modifiers held.
+PageKey page_key(std::string_view key, std::string_view code, int modifiers);
+
+// Text that arrives as a whole (pasted, or typed on a phone's keyboard), in
+// UTF-8, as the keys that type it, in order: each character as typed, and
+// each line break (CR, LF or both) as ENTER.
+std::vector<console::Key> keys_of_text(std::string_view utf8);
+
+}  // namespace hmerologio::web

@@ -1,0 +1,136 @@
+#include "web/page_terminal.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <string>
+
+#include "console/glyphs.h"
+#include "web/page_keys.h"
+
+// The page's side of the backend, in web/page.js.
+EM_JS(void, page_attach, (void* terminal), { page.attach(terminal); });
+EM_JS(void, page_detach, (), { page.detach(); });
+EM_JS(void, page_draw_row, (int row, const char* text, int length),
+      { page.drawRow(row, UTF8ToString(text, length)); });
+EM_JS(void, page_show_cursor, (int row, int column, bool visible),
+      { page.showCursor(row, column, visible); });
+EM_JS(void, page_wake, (bool by_break), { page.wake(by_break); });
+EM_ASYNC_JS(void, page_wait, (bool break_wakes), { await page.keyOrBreak(break_wakes); });
+
+namespace hmerologio::web {
+namespace {
+
+constexpr bool utf8_page = true;  // the page shows every glyph and Greek letter
+
+// One row of the screen as the page shows it: the glyph of every cell.
+std::string row_text(const console::Screen& screen, int row) {
+  std::u32string glyphs;
+  for (const console::Cell& cell : screen.row_cells(row)) {
+    glyphs += console::shown_glyph(cell, utf8_page);
+  }
+  return console::utf8_text(glyphs);
+}
+
+}  // namespace
+
+PageTerminal::PageTerminal() { page_attach(this); }
+
+PageTerminal::~PageTerminal() {
+  page_show_cursor(shown_.cursor().row, shown_.cursor().column, true);
+  page_detach();
+}
+
+// Only the rows that changed since the last time are handed to the page.
+void PageTerminal::present(const console::Screen& screen) {
+  for (int row = 1; row <= console::screen_rows; ++row) {
+    const auto now = screen.row_cells(row);
+    const auto before = shown_.row_cells(row);
+    if (!drawn_ || !std::equal(now.begin(), now.end(), before.begin())) {
+      const std::string text = row_text(screen, row);
+      page_draw_row(row, text.data(), static_cast<int>(text.size()));
+    }
+  }
+  if (!drawn_ || screen.cursor() != shown_.cursor() ||
+      screen.cursor_visible() != shown_cursor_visible_) {
+    page_show_cursor(screen.cursor().row, screen.cursor().column, screen.cursor_visible());
+  }
+  shown_ = screen;
+  shown_cursor_visible_ = screen.cursor_visible();
+  drawn_ = true;
+}
+
+std::optional<console::Key> PageTerminal::take_key() {
+  if (keys_.empty()) {
+    return std::nullopt;
+  }
+  const console::Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void PageTerminal::wait_for_key(console::BreakWakes wakes) {
+  const bool break_wakes = wakes == console::BreakWakes::yes;
+  if (keys_.empty() && !(break_wakes && break_requested_)) {
+    page_wait(break_wakes);
+  }
+}
+
+void PageTerminal::clear_break_and_drop_keys() {
+  break_requested_ = false;
+  keys_.clear();
+}
+
+bool PageTerminal::key_pressed(std::string_view key, std::string_view code, int modifiers) {
+  const PageKey pressed = page_key(key, code, modifiers);
+  switch (pressed.kind) {
+    case PageKey::Kind::key:
+      add_key(pressed.key);
+      return true;
+    case PageKey::Kind::break_key:
+      break_pressed();
+      return true;
+    case PageKey::Kind::dropped:
+      return true;
+    case PageKey::Kind::not_ours:
+      break;
+  }
+  return false;
+}
+
+void PageTerminal::text_arrived(std::string_view utf8) {
+  for (const console::Key& key : keys_of_text(utf8)) {
+    add_key(key);
+  }
+}
+
+void PageTerminal::break_pressed() {
+  break_requested_ = true;
+  page_wake(true);
+}
+
+void PageTerminal::add_key(const console::Key& key) {
+  keys_.push_back(key);
+  page_wake(false);
+}
+
+}  // namespace hmerologio::web
+
+// What the page's event handlers call, with the terminal they were attached for.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int hmerologio_key_pressed(hmerologio::web::PageTerminal* terminal,
+                                                const char* key, const char* code, int modifiers) {
+  return terminal->key_pressed(key, code, modifiers) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void hmerologio_text_arrived(hmerologio::web::PageTerminal* terminal,
+                                                  const char* utf8) {
+  terminal->text_arrived(utf8);
+}
+
+EMSCRIPTEN_KEEPALIVE void hmerologio_break_pressed(hmerologio::web::PageTerminal* terminal) {
+  terminal->break_pressed();
+}
+
+}  // extern "C"
