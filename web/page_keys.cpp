@@ -39,19 +39,29 @@ constexpr std::array named_keys{
     NamedKey{"Insert", scan(scan_code::insert), std::nullopt},
     NamedKey{"Delete", scan(scan_code::delete_key), std::nullopt},
     NamedKey{"Clear", scan(scan_code::keypad_5), std::nullopt},  // keypad 5 without Num Lock
-    NamedKey{"F1", scan(scan_code::function_key(1)), std::nullopt},
-    NamedKey{"F2", scan(scan_code::function_key(2)), std::nullopt},
-    NamedKey{"F3", scan(scan_code::function_key(3)), std::nullopt},
-    NamedKey{"F4", scan(scan_code::function_key(4)), std::nullopt},
-    NamedKey{"F5", scan(scan_code::function_key(5)), std::nullopt},
-    NamedKey{"F6", scan(scan_code::function_key(6)), std::nullopt},
-    NamedKey{"F7", scan(scan_code::function_key(7)), std::nullopt},
-    NamedKey{"F8", scan(scan_code::function_key(8)), std::nullopt},
-    NamedKey{"F9", scan(scan_code::function_key(9)), std::nullopt},
-    NamedKey{"F10", scan(scan_code::function_key(10)), std::nullopt},
-    NamedKey{"F11", scan(scan_code::function_key(11)), std::nullopt},
-    NamedKey{"F12", scan(scan_code::function_key(12)), std::nullopt},
 };
+
+// The function keys F1 to F12, named "F1" to "F12".
+constexpr char function_key_letter = 'F';
+constexpr int function_key_count = 12;
+
+// The number n of a function key's name "Fn", if it is one.
+std::optional<int> function_key_number(std::string_view name) {
+  if (name.size() < 2 || name.size() > 3 || name.front() != function_key_letter) {
+    return std::nullopt;
+  }
+  int number = 0;
+  for (const char digit : name.substr(1)) {
+    if (digit < '0' || digit > '9') {
+      return std::nullopt;
+    }
+    number = number * 10 + (digit - '0');
+  }
+  if (number < 1 || number > function_key_count || name[1] == '0') {
+    return std::nullopt;
+  }
+  return number;
+}
 
 // Ctrl+Break, as browsers name it.
 constexpr std::string_view ctrl_break_name = "Cancel";
@@ -171,6 +181,9 @@ PageKey named_key(std::string_view name, int modifiers) {
   const bool ctrl = (modifiers & modifier::ctrl) != 0;
   if (ctrl && name == ctrl_break_name) {
     return {PageKey::Kind::break_key, {}};
+  }
+  if (const std::optional<int> number = function_key_number(name)) {
+    return ctrl ? not_ours : program_key(scan(scan_code::function_key(*number)));
   }
   for (const NamedKey& named : named_keys) {
     if (named.name != name) {

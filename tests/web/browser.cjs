@@ -257,11 +257,16 @@ class Page {
     return this.evaluate('window.__audio.now()');
   }
 
-  // From the page's start to the month view of the month and year typed.
-  async openMonth(month, year) {
+  // From the page's start to the month prompt under the history screen.
+  async reachMonthPrompt() {
     await this.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
     await this.press('Enter');
     await this.waitForLineEntryAt(21, 27, 'the month prompt');
+  }
+
+  // From the page's start to the month view of the month and year typed.
+  async openMonth(month, year) {
+    await this.reachMonthPrompt();
     await this.typeLine(month);
     await this.waitForLineEntryAt(22, 27, 'the year prompt');
     await this.typeLine(year);

@@ -87,6 +87,7 @@ TEST(PageKey, GivesWhatTheTerminalGives) {
       {"F10", "F10", none, extended(68)},
       {"F11", "F11", none, extended(133)},
       {"F12", "F12", none, extended(134)},
+      {"F5", "F5", shift, extended(63)},
       // The break key.
       {"\\", "Backslash", ctrl, break_key},
       {"Cancel", "Pause", ctrl, break_key},
@@ -104,6 +105,10 @@ TEST(PageKey, GivesWhatTheTerminalGives) {
       {"Dead", "BracketLeft", none, not_ours},
       {"Unidentified", "", none, not_ours},
       {"Pause", "Pause", none, not_ours},
+      {"F5", "F5", ctrl, not_ours},
+      {"F13", "F13", none, not_ours},
+      {"F0", "F0", none, not_ours},
+      {"F01", "F1", none, not_ours},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " (" + c.code + ") with modifiers " +

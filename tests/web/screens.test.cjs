@@ -16,9 +16,7 @@ test('the title screen waits for ENTER with the cursor mark after its prompt', a
 
 test('the history screen with the month prompt, then a rejected month', async () => {
   const page = await browser().open();
-  await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
-  await page.press('Enter');
-  await page.waitForLineEntryAt(21, 27, 'the month prompt');
+  await page.reachMonthPrompt();
   assert.equal(await page.screen(), golden.history_with_month_prompt);
 
   await page.typeLine('13');
@@ -54,9 +52,7 @@ test('the range ends at December 2599', async () => {
 
 test('a 300-character paste at a line entry keeps 255 characters', async () => {
   const page = await browser().open();
-  await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
-  await page.press('Enter');
-  await page.waitForLineEntryAt(21, 27, 'the month prompt');
+  await page.reachMonthPrompt();
   // 27 + 255 - 1 = 281 columns from row 21: the echo ends on row 24 at column 41.
   const pasted = '1234567890'.repeat(30);
   await page.paste(pasted);
