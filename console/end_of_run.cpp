@@ -11,11 +11,15 @@ int run_console(TerminalPort& terminal, TonePlayer& player, Lettering lettering,
   ToneQueue tones(player);
   Console console(screen, tones, terminal);
   console.set_lettering(lettering);
+  // An end request while the tones play out after the break key ends the run
+  // at once too.
   try {
-    body(console);
-  } catch (const BreakKeyPressed&) {
-    tones.play_out();
-    terminal.present(screen);  // the screen as it stands, drawn to the last call
+    try {
+      body(console);
+    } catch (const BreakKeyPressed&) {
+      tones.play_out();
+      terminal.present(screen);  // the screen as it stands, drawn to the last call
+    }
   } catch (const EndRequest& end) {
     tones.drop_waiting();
     return end.exit_status;

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -139,6 +140,9 @@ class NcursesTerminal final : public console::TerminalPort {
   // Throws EndRequest when the terminal goes away or a signal tells the
   // program to end.
   void wait_for_key(BreakWakes wakes) override;
+  // Waits at most this long, and acts on the signals that came meanwhile.
+  // Throws EndRequest when a signal tells the program to end.
+  void wait_for_signals(std::chrono::nanoseconds longest);
   bool break_requested() const override { return break_signalled(); }
   void clear_break_and_drop_keys() override;
 
@@ -420,6 +424,15 @@ void NcursesTerminal::wait_for_key(BreakWakes wakes) {
   }
 }
 
+void NcursesTerminal::wait_for_signals(std::chrono::nanoseconds longest) {
+  pollfd wake{wake_pipe_.read_end(), POLLIN, 0};
+  const auto wait_ms = std::chrono::ceil<std::chrono::milliseconds>(longest).count();
+  if (poll(&wake, 1, static_cast<int>(wait_ms)) > 0) {
+    wake_pipe_.drain();
+  }
+  act_on_signals();
+}
+
 void NcursesTerminal::act_on_signals() {
   if (end_signalled()) {
     throw EndRequest{status_of_requested_end()};
@@ -528,11 +541,40 @@ void tell_user(const char* program_name, const char* message) {
 
 bool on_a_terminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
+// The tones on the terminal, rung by the bell player, silent once a signal has
+// told the program to end. The program's own waits for them (the playing out
+// at the end, a beep while 32 wait) are waits like those for a key: they act
+// on the signals that come meanwhile, so that an ending signal ends the run at
+// once and a stop stops it.
+class TerminalTones final : public console::TonePlayer {
+ public:
+  explicit TerminalTones(NcursesTerminal& terminal)
+      : terminal_(terminal), bells_([&terminal] { terminal.ring_bell(); }, end_signalled) {}
+
+  console::TimerTicks now() const override { return bells_.now(); }
+  void sound(console::TimerTicks start) override { bells_.sound(start); }
+  void silence_from(console::TimerTicks from) override { bells_.silence_from(from); }
+  // Throws EndRequest when a signal tells the program to end.
+  bool wait_until(console::TimerTicks time) override {
+    for (console::TimerTicks now = bells_.now(); now < time; now = bells_.now()) {
+      terminal_.wait_for_signals(console::nanoseconds(time - now));
+    }
+    return true;
+  }
+
+ private:
+  NcursesTerminal& terminal_;
+  BellPlayer bells_;
+};
+
 int run_on_taken_terminal(Lettering lettering, const std::function<void(console::Console&)>& body) {
   NcursesTerminal terminal(lettering);
-  // Silent once a signal has told the program to end.
-  BellPlayer bell([&terminal] { terminal.ring_bell(); }, end_signalled);
-  return console::run_console(terminal, bell, lettering, body);
+  std::optional<TerminalTones> tones;
+  {
+    const SignalsBlocked blocked;  // the bell player's thread takes no signal
+    tones.emplace(terminal);
+  }
+  return console::run_console(terminal, *tones, lettering, body);
 }
 
 }  // namespace
