@@ -120,7 +120,7 @@ var page = (() => {
   document.addEventListener('paste', onPaste);
   keyboard.addEventListener('beforeinput', onBeforeInput);
   keyboard.addEventListener('compositionend', onCompositionEnd);
-  screen.addEventListener('pointerdown', focusKeyboard);
+  screen.addEventListener('click', focusKeyboard);
   breakButton.addEventListener('click', onBreak);
   again.addEventListener('click', () => {
     ended.hidden = true;

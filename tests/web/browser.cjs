@@ -64,6 +64,35 @@ function audioSpy(locked) {
   record.state = () => (context ? context.state : 'none');
 }
 
+// Runs in the page before its own scripts: counts the timers and animation
+// frames that are pending, so that a test can see that a waiting page has none.
+function timerSpy() {
+  const pending = {timeouts: new Set(), intervals: new Set(), frames: new Set()};
+  window.__pending = () => ({timeouts: pending.timeouts.size, intervals: pending.intervals.size,
+    frames: pending.frames.size});
+  const wrap = (set, clear, kind, once) => {
+    const realSet = window[set];
+    const realClear = window[clear];
+    window[set] = function (callback, ...rest) {
+      const id = realSet.call(window, (...args) => {
+        if (once) {
+          pending[kind].delete(id);
+        }
+        return callback(...args);
+      }, ...rest);
+      pending[kind].add(id);
+      return id;
+    };
+    window[clear] = function (id) {
+      pending[kind].delete(id);
+      return realClear.call(window, id);
+    };
+  };
+  wrap('setTimeout', 'clearTimeout', 'timeouts', true);
+  wrap('setInterval', 'clearInterval', 'intervals', false);
+  wrap('requestAnimationFrame', 'cancelAnimationFrame', 'frames', true);
+}
+
 // The modifiers of CDP's Input.dispatchKeyEvent.
 const cdpModifiers = {alt: 1, ctrl: 2, meta: 4, shift: 8};
 // The keys named by the browser that the tests press, with their key codes.
@@ -129,6 +158,7 @@ class Browser {
     const page = new Page(tab, this.url);
     await tab.setViewport({width: 1024, height: 768});
     await tab.evaluateOnNewDocument(audioSpy, audio === 'locked');
+    await tab.evaluateOnNewDocument(timerSpy);
     page.cdp = await tab.createCDPSession();
     await page.cdp.send('Runtime.enable');
     await tab.goto(this.url + file);
@@ -272,6 +302,11 @@ class Page {
     await this.typeLine(year);
   }
 
+  // The timers and animation frames the page has pending.
+  async pending() {
+    return this.evaluate('window.__pending()');
+  }
+
   async ended() {
     return this.evaluate(`!document.getElementById('ended').hidden`);
   }
@@ -289,4 +324,4 @@ function withBrowser() {
   return () => browser;
 }
 
-module.exports = {golden, withBrowser, sleep};
+module.exports = {Browser, golden, withBrowser, sleep};

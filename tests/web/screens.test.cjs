@@ -71,3 +71,69 @@ test('a character outside ASCII gives its code page 437 code; one that code page
   assert.match(await page.screen(), /synExish éä\n/);
   await page.tab.close();
 });
+
+// The history screen with a month typed at its prompt, from column 27 of row 21.
+function withMonthTyped(typed) {
+  const rows = golden.history_with_month_prompt.split('\n');
+  rows[20] = rows[20].padEnd(26) + typed;
+  return rows.join('\n');
+}
+
+for (const way of ['Ctrl+\\', 'the Break button']) {
+  test(`${way} at a line entry ends the program at once, the typing on the screen`, async () => {
+    const page = await browser().open();
+    await page.reachMonthPrompt();
+    await page.type('12');
+    await page.waitForLineEntryAt(21, 29, 'the echo of 12');
+    if (way === 'Ctrl+\\') {
+      await page.pressBreak();
+    } else {
+      await page.tab.click('#break');
+    }
+    await page.waitUntil(() => page.ended(), 'the page to say that the program has ended');
+    assert.equal(await page.screen(), withMonthTyped('12'));
+    assert.deepEqual(await page.cursor(), {row: 21, column: 29, visible: true});
+    await page.tab.close();
+  });
+}
+
+test('the break key at the month view acts on the next key, which it drops', async () => {
+  const page = await browser().open();
+  await page.openMonth('10', '1582');
+  await page.waitForScreen(golden.october_1582_view, 'the month view of October 1582');
+  await page.pressBreak();
+  await page.evaluate('new Promise((later) => setTimeout(later, 50))');  // the page has run what it had to
+  assert.equal(await page.ended(), false, 'the break alone does not end a single-key wait');
+
+  await page.type('+');
+  await page.waitUntil(() => page.ended(), 'the page to say that the program has ended');
+  assert.equal(await page.screen(), golden.october_1582_view, 'the "+" was dropped');
+  await page.tab.close();
+});
+
+test('after the end the page starts the program again', async () => {
+  const page = await browser().open();
+  await page.reachMonthPrompt();
+  await page.pressBreak();
+  await page.waitUntil(() => page.ended(), 'the page to say that the program has ended');
+  await page.tab.click('#again');
+  await page.waitForScreen(golden.title_screen, 'the title screen again');
+  await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+  assert.equal(await page.ended(), false);
+  await page.reachMonthPrompt();
+  await page.tab.close();
+});
+
+test('the Greek page: the same screens in Greek script', async () => {
+  const page = await browser().open('greek.html');
+  await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+  assert.equal(await page.screen(), golden.greek_title_screen);
+  await page.press('Enter');
+  await page.waitForLineEntryAt(21, 27, 'the month prompt');
+  assert.equal(await page.screen(), golden.greek_history_with_month_prompt);
+  await page.typeLine('10');
+  await page.waitForLineEntryAt(22, 27, 'the year prompt');
+  await page.typeLine('1582');
+  await page.waitForScreen(golden.greek_october_1582_view, 'October 1582 in Greek script');
+  await page.tab.close();
+});
