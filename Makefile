@@ -61,6 +61,13 @@ web:
 run-web: web
 	@tools/serve-site $(WEB_DIR)/site $(WEB_PORT)
 
+# The web edition's figures (not a test): the site's size, the time to the
+# title screen and from a "+" key to the next month view, in headless Chromium.
+.PHONY: bench-web
+bench-web: web
+	$(call build_with,test,default,$(BUILD_DIR),--target web_test_modules,-DHMEROLOGIO_WEB_SITE=$(abspath $(WEB_DIR))/site)
+	@HMEROLOGIO_SITE=$(WEB_DIR)/site NODE_PATH=$(abspath $(BUILD_DIR))/tests/web/node_modules node tests/web/bench.cjs
+
 # The program, its manual page and its documents under PREFIX (below DESTDIR
 # when that is set); `make uninstall` removes what make install put there.
 install:

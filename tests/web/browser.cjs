@@ -15,12 +15,14 @@ const {before, after} = require('node:test');
 const puppeteer = require('puppeteer-core');
 const {serveSite} = require('../../tools/serve-site');
 
-const site = process.env.HMEROLOGIO_SITE;
+const site = () => process.env.HMEROLOGIO_SITE;
 const deadline_ms = 20000;
 const look_every_ms = 5;
 
-// The golden screens, each 25 rows ending in a newline, trailing blanks removed.
-const golden = JSON.parse(execFileSync(process.env.HMEROLOGIO_GOLDEN_SCREENS, {encoding: 'utf8'}));
+// The golden screens, each 25 rows ending in a newline, trailing blanks
+// removed, as the C++ tests have them (for the tests; the benchmark has none).
+const golden = process.env.HMEROLOGIO_GOLDEN_SCREENS ?
+  JSON.parse(execFileSync(process.env.HMEROLOGIO_GOLDEN_SCREENS, {encoding: 'utf8'})) : {};
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -128,7 +130,7 @@ function chromiumPath() {
 class Browser {
   static async launch() {
     const executablePath = chromiumPath();
-    const {server, url} = await serveSite(site);
+    const {server, url} = await serveSite(site());
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hmerologio-chromium-'));
     const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
@@ -152,13 +154,19 @@ class Browser {
     this.profile = profile;
   }
 
-  // A new tab with the page (index.html or greek.html) loaded.
-  async open(file = 'index.html', {audio = 'spy'} = {}) {
+  // A new tab with the page (index.html or greek.html) loaded; with `before`,
+  // a function run in the page before its own scripts; without `cache`, every
+  // file comes from the server.
+  async open(file = 'index.html', {audio = 'spy', before = null, cache = true} = {}) {
     const tab = await this.browser.newPage();
+    await tab.setCacheEnabled(cache);
     const page = new Page(tab, this.url);
     await tab.setViewport({width: 1024, height: 768});
     await tab.evaluateOnNewDocument(audioSpy, audio === 'locked');
     await tab.evaluateOnNewDocument(timerSpy);
+    if (before) {
+      await tab.evaluateOnNewDocument(before);
+    }
     page.cdp = await tab.createCDPSession();
     await page.cdp.send('Runtime.enable');
     await tab.goto(this.url + file);
