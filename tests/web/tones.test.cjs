@@ -12,6 +12,8 @@ const browser = withBrowser();
 const pitch_hz = 1193182 / 1492;
 const length_s = (144 * 2048) / 1193182;
 const max_waiting = 32;
+// Times on the audio clock pass through the page's own sums: equal within this.
+const same_time_s = 1e-6;
 
 // Presses "x" at the month view, a key that only beeps, and waits until its
 // tone is scheduled: each key comes after the program has taken the one
@@ -63,11 +65,11 @@ test('forty "x" keys at the month view sound back to back, never more than 32 wa
       assert.equal(tone.start, tones[i - 1].stop, `tone ${i + 1} starts where tone ${i} ends`);
     }
     // Behind the one playing when this one was queued: those not yet started, itself included.
-    const waiting = tones.slice(0, i + 1).filter((earlier) => earlier.start > tone.scheduledAt).length;
+    const waiting = tones.slice(0, i + 1).filter((earlier) => earlier.start > tone.scheduledAt + same_time_s).length;
     most_waiting = Math.max(most_waiting, waiting);
   });
   assert.equal(most_waiting, max_waiting, 'the queue fills up to 32 and no further');
-  assert.ok(tones[33].scheduledAt >= tones[0].stop, 'the 34th waits until the first has ended');
+  assert.ok(tones[33].scheduledAt >= tones[0].stop - same_time_s, 'the 34th waits until the first has ended');
   await page.tab.close();
 });
 
@@ -82,7 +84,7 @@ test('after the break key the page ends only when the queued tones have played',
   assert.ok((await page.audioNow()) < last_stop, 'the break must come while tones still wait');
 
   await page.waitUntil(() => page.ended(), 'the page to say that the program has ended');
-  assert.ok((await page.audioNow()) >= last_stop, 'every queued tone has played');
+  assert.ok((await page.audioNow()) >= last_stop - same_time_s, 'every queued tone has played');
   assert.equal(await page.screen(), golden.october_1582_view, 'the last screen stays');
   assert.deepEqual(await page.cursor(), {row: 23, column: 23, visible: true}, 'the cursor mark shows');
   await page.tab.close();
