@@ -100,27 +100,36 @@ var page = (() => {
       typeText(event.data);
     }
   };
+  // A phone's keyboard reports Backspace only where there is something to
+  // delete: the hidden field always holds one blank before its caret.
+  const keepOneBlank = () => {
+    keyboard.value = ' ';
+    keyboard.setSelectionRange(1, 1);
+  };
   const onCompositionEnd = (event) => {
     typeText(event.data);
-    keyboard.value = '';
+    keepOneBlank();
   };
   const onBreak = () => {
     unlockAudio();
     if (terminal) {
       _hmerologio_break_pressed(terminal);
     }
-    keyboard.focus();
+    focusKeyboard();
   };
   const focusKeyboard = () => {
-    unlockAudio();
     keyboard.focus({preventScroll: true});
+    keepOneBlank();
   };
 
   document.addEventListener('keydown', onKeyDown);
   document.addEventListener('paste', onPaste);
   keyboard.addEventListener('beforeinput', onBeforeInput);
   keyboard.addEventListener('compositionend', onCompositionEnd);
-  screen.addEventListener('click', focusKeyboard);
+  screen.addEventListener('click', () => {
+    unlockAudio();
+    focusKeyboard();
+  });
   breakButton.addEventListener('click', onBreak);
   again.addEventListener('click', () => {
     ended.hidden = true;
@@ -128,7 +137,7 @@ var page = (() => {
       restart();
       restart = null;
     }
-    keyboard.focus();
+    focusKeyboard();
   });
 
   return {
@@ -138,7 +147,7 @@ var page = (() => {
     attach: (programTerminal) => {
       terminal = programTerminal;
       breakButton.disabled = false;
-      keyboard.focus({preventScroll: true});
+      focusKeyboard();
     },
     detach: () => {
       terminal = 0;

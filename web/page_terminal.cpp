@@ -52,11 +52,10 @@ void PageTerminal::present(const console::Screen& screen) {
     }
   }
   if (!drawn_ || screen.cursor() != shown_.cursor() ||
-      screen.cursor_visible() != shown_cursor_visible_) {
+      screen.cursor_visible() != shown_.cursor_visible()) {
     page_show_cursor(screen.cursor().row, screen.cursor().column, screen.cursor_visible());
   }
   shown_ = screen;
-  shown_cursor_visible_ = screen.cursor_visible();
   drawn_ = true;
 }
 

@@ -44,9 +44,8 @@ class PageTerminal final : public console::TerminalPort {
 
   std::deque<console::Key> keys_;  // typed ahead, in order
   bool break_requested_ = false;
-  console::Screen shown_;  // what the page shows
-  bool shown_cursor_visible_ = false;
-  bool drawn_ = false;  // nothing of the program on the page yet
+  console::Screen shown_;  // what the page shows, the cursor mark included
+  bool drawn_ = false;     // nothing of the program on the page yet
 };
 
 }  // namespace hmerologio::web

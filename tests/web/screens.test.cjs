@@ -137,3 +137,18 @@ test('the Greek page: the same screens in Greek script', async () => {
   await page.waitForScreen(golden.greek_october_1582_view, 'October 1582 in Greek script');
   await page.tab.close();
 });
+
+test('text from a phone\'s keyboard or an input method is typed as keys, its Backspace too', async () => {
+  const page = await browser().open();
+  await page.reachMonthPrompt();
+  await page.cdp.send('Input.insertText', {text: '1é0'});
+  await page.waitForLineEntryAt(21, 30, 'the echo of three characters');
+  assert.equal((await page.screen()).split('\n')[20], 'DVse to mHna [ 1 , 12 ]   1é0');
+  // What a phone's keyboard sends for Backspace, with no key code of its own.
+  await page.evaluate(`document.getElementById('keyboard').dispatchEvent(
+      new InputEvent('beforeinput', {inputType: 'deleteContentBackward', bubbles: true, cancelable: true}))`);
+  await page.waitForLineEntryAt(21, 29, 'one character erased');
+  await page.press('Enter');
+  await page.waitForLineEntryAt(22, 27, 'the year prompt after month 1é');
+  await page.tab.close();
+});
