@@ -44,8 +44,6 @@ ProgramSetup started_in_background() {
 ::testing::AssertionResult ends_leaving_the_terminal_alone(TerminalEmulator& terminal,
                                                            int signal_number) {
   const TerminalModes shell_modes = terminal.modes_now();
-  // Whatever the job wrote before it stopped is read before the counting starts.
-  EXPECT_TRUE(terminal.wait_until([] { return true; }, "the output from before the stop"));
   terminal.record_output();
   const Clock::time_point asked = Clock::now();
   terminal.signal_job(signal_number);

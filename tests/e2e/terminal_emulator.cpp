@@ -482,18 +482,23 @@ void TerminalEmulator::resize(TerminalSize size) {
 
 void TerminalEmulator::send_signal(int signal_number) const { kill(program_pid_, signal_number); }
 
+// Once stopped, the program writes nothing more: what it wrote before the
+// stop is read, so that the screen shows the terminal as the stop left it.
 ::testing::AssertionResult TerminalEmulator::wait_for_stop(std::chrono::milliseconds deadline) {
-  if (under_shell_) {
-    return wait_for([&] { return program_stopped() && tcgetpgrp(master_) == pid_; },
-                    "the job to stop and the shell to have the terminal", deadline,
-                    state_check_interval);
-  }
-  return wait_for(
-      [&] {
-        int status = 0;
-        return waitpid(pid_, &status, WUNTRACED | WNOHANG) == pid_ && WIFSTOPPED(status);
-      },
-      "the program to stop", deadline, state_check_interval);
+  const ::testing::AssertionResult stopped =
+      under_shell_
+          ? wait_for([&] { return program_stopped() && tcgetpgrp(master_) == pid_; },
+                     "the job to stop and the shell to have the terminal", deadline,
+                     state_check_interval)
+          : wait_for(
+                [&] {
+                  int status = 0;
+                  return waitpid(pid_, &status, WUNTRACED | WNOHANG) == pid_ &&
+                         WIFSTOPPED(status);
+                },
+                "the program to stop", deadline, state_check_interval);
+  pump(std::chrono::milliseconds{0});
+  return stopped;
 }
 
 void TerminalEmulator::continue_in_foreground() { kill(pid_, foreground_signal); }

@@ -89,7 +89,8 @@ TEST(StopWhilePlayingOut, StopsAndAfterFgPlaysTheRestAndEndsWithStatusZero) {
   terminal.send_signal(SIGTSTP);
   ASSERT_TRUE(terminal.wait_for_stop(end_deadline)) << "a stop while playing out";
   EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text());
-  EXPECT_FALSE(terminal.on_alternate_screen());
+  EXPECT_TRUE(terminal.wait_until([&] { return !terminal.on_alternate_screen(); },
+                                  "the normal screen at the stop"));
   const int bells_at_the_stop = terminal.bells();
   EXPECT_LT(bells_at_the_stop, queued_tones);
 
