@@ -437,8 +437,7 @@ void NcursesTerminal::act_on_signals() {
   if (end_signalled()) {
     throw EndRequest{status_of_requested_end()};
   }
-  // A continue follows every stop, though its handler may run only later, on
-  // another thread.
+  // A continue follows every stop, the one the program makes itself included.
   const bool stopped = take_stop_signal();
   if (stopped) {
     stop_as_asked();
