@@ -186,10 +186,13 @@ class Page {
     this.siteUrl = siteUrl;
     this.messages = [];  // console messages, page errors and failed requests
     this.requests = [];
+    this.types = {};  // the Content-Type of each file the page was sent
+
     tab.on('console', (message) => this.messages.push(`console ${message.type()}: ${message.text()}`));
     tab.on('pageerror', (error) => this.messages.push(`page error: ${error.message}`));
     tab.on('requestfailed', (request) => this.messages.push(`request failed: ${request.url()}`));
     tab.on('response', (response) => {
+      this.types[response.url()] = response.headers()['content-type'];
       if (response.status() >= 400) {
         this.messages.push(`HTTP ${response.status()}: ${response.url()}`);
       }

@@ -18,6 +18,12 @@ test('the page loads with nothing in the console and no failed request, its icon
     await page.waitForScreen(golden.october_1582_view, 'the month view of October 1582');
     assert.deepEqual(page.messages, []);
     assert.ok(page.requests.includes(page.siteUrl + 'favicon.svg'), 'the icon was asked for');
+    const type = (file) => page.types[page.siteUrl + file].split(';')[0];
+    assert.equal(type('hmerologio.wasm'), 'application/wasm');
+    assert.equal(type('hmerologio.css'), 'text/css');
+    assert.equal(type('hmerologio.js'), 'text/javascript');
+    assert.equal(type('index.html'), 'text/html');
+    assert.equal(type('favicon.svg'), 'image/svg+xml');
   } finally {
     await fresh.close();
   }
