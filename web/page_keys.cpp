@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -26,7 +27,7 @@ constexpr Key scan(CharCode code) { return Key::of_scan_code(code); }
 constexpr std::array named_keys{
     NamedKey{"Enter", Key::of_code(key_code::enter), std::nullopt},
     NamedKey{"Backspace", Key::of_code(key_code::backspace), std::nullopt},
-    NamedKey{"Tab", Key::of_code('\t'), std::nullopt},
+    NamedKey{"Tab", Key::of_code(console::control::tab), std::nullopt},
     NamedKey{"Escape", Key::of_code(key_code::escape), std::nullopt},
     NamedKey{"ArrowUp", scan(scan_code::up), std::nullopt},
     NamedKey{"ArrowDown", scan(scan_code::down), std::nullopt},
@@ -47,17 +48,14 @@ constexpr int function_key_count = 12;
 
 // The number n of a function key's name "Fn", if it is one.
 std::optional<int> function_key_number(std::string_view name) {
-  if (name.size() < 2 || name.size() > 3 || name.front() != function_key_letter) {
+  if (name.size() < 2 || name.front() != function_key_letter || name[1] == '0') {
     return std::nullopt;
   }
+  const std::string_view digits = name.substr(1);
   int number = 0;
-  for (const char digit : name.substr(1)) {
-    if (digit < '0' || digit > '9') {
-      return std::nullopt;
-    }
-    number = number * 10 + (digit - '0');
-  }
-  if (number < 1 || number > function_key_count || name[1] == '0') {
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc{} || end != digits.data() + digits.size() || number < 1 ||
+      number > function_key_count) {
     return std::nullopt;
   }
   return number;
@@ -74,7 +72,7 @@ struct ControlCharacter {
   CharCode code;
 };
 constexpr std::array control_characters{
-    ControlCharacter{'@', 0},  ControlCharacter{' ', 0},  ControlCharacter{'[', 27},
+    ControlCharacter{'@', 0},  ControlCharacter{' ', 0},  ControlCharacter{'[', key_code::escape},
     ControlCharacter{']', 29}, ControlCharacter{'^', 30}, ControlCharacter{'_', 31},
 };
 

@@ -77,7 +77,7 @@ test('after the break key the page ends only when the queued tones have played',
   const page = await browser().open();
   await page.openMonth('10', '1582');
   await page.waitForScreen(golden.october_1582_view, 'the month view of October 1582');
-  await beepTimes(page, 6);
+  await beepTimes(page, 10);  // 2.5 s of tones: the break comes while they play
   const last_stop = (await page.tones()).at(-1).stop;
   await page.pressBreak();
   await page.type('+');  // the break acts at the next key, which it drops
