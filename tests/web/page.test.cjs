@@ -39,9 +39,12 @@ test('nothing else goes in or out: the own files only, no storage, no cookie, no
   await page.press('Enter');
   await page.waitForLineEntryAt(21, 27, 'the month prompt');
 
-  assert.deepEqual(page.requests, loaded, 'no request after the page has loaded');
+  // The browser asks for the icon when it likes; nothing else comes after the load.
+  const icon = page.siteUrl + 'favicon.svg';
+  assert.deepEqual(page.requests.slice(loaded.length).filter((url) => url !== icon), [],
+      'no request after the page has loaded');
   const own = site_files.map((file) => page.siteUrl + file);
-  for (const request of loaded) {
+  for (const request of page.requests) {
     assert.ok(own.includes(request), `${request} is one of the site's own files`);
   }
   assert.equal(await page.evaluate('document.cookie'), '');
@@ -71,7 +74,8 @@ test('a key the page handles neither scrolls the page nor opens a browser functi
     window.__keys = [];
     window.addEventListener('keydown', (event) => __keys.push(event.defaultPrevented));`);
   assert.ok(await page.evaluate('document.scrollingElement.scrollHeight > innerHeight'), 'the page can scroll');
-  const before = page.requests.length;
+  const pageFiles = () => page.requests.filter((url) => !url.endsWith('/favicon.svg'));
+  const before = pageFiles().length;
   // PageDown, Space, ArrowDown and F5 go to the line entry: each adds one cell.
   let column = 27;
   for (const key of ['PageDown', ' ', 'ArrowDown', 'F5']) {
@@ -81,7 +85,7 @@ test('a key the page handles neither scrolls the page nor opens a browser functi
   }
   assert.equal(await page.evaluate('scrollY'), 0, 'nothing scrolled');
   assert.deepEqual(await page.evaluate('__keys'), [true, true, true, true], 'the browser was told of none');
-  assert.equal(page.requests.length, before, 'F5 reloaded nothing');
+  assert.equal(pageFiles().length, before, 'F5 reloaded nothing');
   await page.tab.close();
 });
 
