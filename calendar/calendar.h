@@ -29,9 +29,18 @@ inline constexpr int saturday = 7;
 // Indexed by month 1..12; entry 0 is unused so that the month is the index.
 inline constexpr std::array<std::string_view, months_per_year + 1> month_names = {
     "",
-    "IANOYARIOS  ", "FEBROYARIOS ", "MARTIOS     ", "APRILIOS    ",
-    "MAIOS       ", "IOYNIOS     ", "IOYLIOS     ", "AYGOYSTOS   ",
-    "SEPTEMBRIOS ", "OKTVBRIOS   ", "NOEMBRIOS   ", "DEKEMBRIOS  ",
+    "IANOYARIOS  ",
+    "FEBROYARIOS ",
+    "MARTIOS     ",
+    "APRILIOS    ",
+    "MAIOS       ",
+    "IOYNIOS     ",
+    "IOYLIOS     ",
+    "AYGOYSTOS   ",
+    "SEPTEMBRIOS ",
+    "OKTVBRIOS   ",
+    "NOEMBRIOS   ",
+    "DEKEMBRIOS  ",
 };
 
 // February holds 28: leap days are added by the month-length functions.

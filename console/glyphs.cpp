@@ -15,21 +15,21 @@ constexpr CharCode no_break_space_code = 255;
 // no glyph of its own (it shows as a blank, entered here as one); codes 1 to 31
 // and 127 are the pictures the PC shows for them, not control characters.
 constexpr std::u32string_view code_page_437 =
-    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼"  // 0x00
-    U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼"   // 0x10
-    U" !\"#$%&'()*+,-./"  // 0x20
-    U"0123456789:;<=>?"   // 0x30
-    U"@ABCDEFGHIJKLMNO"   // 0x40
-    U"PQRSTUVWXYZ[\\]^_"  // 0x50
-    U"`abcdefghijklmno"   // 0x60
-    U"pqrstuvwxyz{|}~⌂"   // 0x70
-    U"ÇüéâäàåçêëèïîìÄÅ"   // 0x80
-    U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ"   // 0x90
-    U"áíóúñÑªº¿⌐¬½¼¡«»"   // 0xA0
-    U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"   // 0xB0
-    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧"   // 0xC0
-    U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"   // 0xD0
-    U"αßΓπΣσµτΦΘΩδ∞φε∩"   // 0xE0
+    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼"        // 0x00
+    U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼"        // 0x10
+    U" !\"#$%&'()*+,-./"       // 0x20
+    U"0123456789:;<=>?"        // 0x30
+    U"@ABCDEFGHIJKLMNO"        // 0x40
+    U"PQRSTUVWXYZ[\\]^_"       // 0x50
+    U"`abcdefghijklmno"        // 0x60
+    U"pqrstuvwxyz{|}~⌂"        // 0x70
+    U"ÇüéâäàåçêëèïîìÄÅ"        // 0x80
+    U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ"        // 0x90
+    U"áíóúñÑªº¿⌐¬½¼¡«»"        // 0xA0
+    U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"        // 0xB0
+    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧"        // 0xC0
+    U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"        // 0xD0
+    U"αßΓπΣσµτΦΘΩδ∞φε∩"        // 0xE0
     U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";  // 0xF0
 static_assert(code_page_437.size() == code_count);
 
@@ -60,7 +60,8 @@ static_assert(ascii_stand_ins.size() == code_count);
 constexpr std::u32string_view greek_capitals = U"ΑΒΨΔΕΦΓΗΙΞΚΛΜΝΟΠQΡΣΤΘΩWΧΥΖ";
 constexpr std::u32string_view greek_smalls = U"αβψδεφγηιξκλμνοπqρστθωwχυζ";
 constexpr std::size_t latin_letter_count = 26;
-static_assert(greek_capitals.size() == latin_letter_count && greek_smalls.size() == latin_letter_count);
+static_assert(greek_capitals.size() == latin_letter_count &&
+              greek_smalls.size() == latin_letter_count);
 
 // The seven vowels, plain and with tonos.
 constexpr std::u32string_view capital_vowels = U"ΑΕΗΙΟΥΩ";
@@ -104,9 +105,7 @@ bool shows_as_blank(CharCode code) {
 
 }  // namespace
 
-char32_t glyph_of(CharCode code) {
-  return shows_as_blank(code) ? U' ' : code_page_437[code];
-}
+char32_t glyph_of(CharCode code) { return shows_as_blank(code) ? U' ' : code_page_437[code]; }
 
 char ascii_stand_in(CharCode code) { return ascii_stand_ins[code]; }
 

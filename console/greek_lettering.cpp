@@ -7,7 +7,8 @@
 namespace hmerologio::console {
 namespace {
 
-constexpr std::string_view small_vowels = "aehioyv";  // alpha, epsilon, eta, iota, omicron, upsilon, omega
+constexpr std::string_view small_vowels =
+    "aehioyv";  // alpha, epsilon, eta, iota, omicron, upsilon, omega
 // The two Latin letters of the keyboard that stand for no Greek letter.
 constexpr std::string_view letters_without_greek = "qwQW";
 // A word shorter than this never has its stress marked by its first letter alone ("O", "Oi").

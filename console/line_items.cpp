@@ -104,9 +104,9 @@ float based_number(Reader& reader) {
 // The decimal number as its digits (as one whole number) and a power of ten.
 struct DecimalText {
   bool negative = false;
-  std::string digits;   // every digit, before and after the point, in order
+  std::string digits;  // every digit, before and after the point, in order
   int fraction_digits = 0;
-  int exponent = 0;     // as typed, saturated far outside the accepted scale
+  int exponent = 0;  // as typed, saturated far outside the accepted scale
 };
 
 // An optional "+" or "-"; true for "-".

@@ -11,11 +11,11 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -212,13 +212,16 @@ void plus_steps_on_a_terminal(benchmark::State& state) {
   state.counters["cpu_us_per_step"] = calendar.processor_us_per_step();
   state.counters["floor_cpu_us_per_step"] = floor.processor_us_per_step();
   state.counters["cpu_vs_floor"] = calendar.processor_us_per_step() / floor.processor_us_per_step();
-  state.counters["writes_per_refresh"] = calendar.per_step(static_cast<double>(calendar.write_calls));
-  state.counters["floor_writes_per_refresh"] = floor.per_step(static_cast<double>(floor.write_calls));
+  state.counters["writes_per_refresh"] =
+      calendar.per_step(static_cast<double>(calendar.write_calls));
+  state.counters["floor_writes_per_refresh"] =
+      floor.per_step(static_cast<double>(floor.write_calls));
   state.counters["latency_us"] = calendar.latency_us_per_step();
   state.counters["floor_latency_us"] = floor.latency_us_per_step();
   state.counters["latency_vs_floor"] = calendar.latency_us_per_step() / floor.latency_us_per_step();
   state.counters["bytes_per_step"] = calendar.per_step(static_cast<double>(calendar.bytes));
-  state.counters["changed_cells_per_step"] = calendar.per_step(static_cast<double>(calendar.changed_cells));
+  state.counters["changed_cells_per_step"] =
+      calendar.per_step(static_cast<double>(calendar.changed_cells));
   state.counters["bytes_per_changed_cell"] =
       static_cast<double>(calendar.bytes) / static_cast<double>(calendar.changed_cells);
 }

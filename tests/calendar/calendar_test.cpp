@@ -169,9 +169,9 @@ TEST(OffsetAtDate, EveryGregorianDateFrom15October1582CountsToItsDay) {
     const int year = static_cast<int>(date.year());
     const int month = static_cast<int>(static_cast<unsigned>(date.month()));
     const int day_of_month = static_cast<int>(static_cast<unsigned>(date.day()));
-    ASSERT_EQ(model_day_count(year, month, day_of_month, true),
-              oracle::julian_day_number_of_gregorian(year, month, day_of_month) -
-                  jdn_of_day_count_zero)
+    ASSERT_EQ(
+        model_day_count(year, month, day_of_month, true),
+        oracle::julian_day_number_of_gregorian(year, month, day_of_month) - jdn_of_day_count_zero)
         << day_of_month << "/" << month << "/" << year;
   }
 }
@@ -216,9 +216,7 @@ std::vector<int> days_from_to(int first, int last) {
   return days;
 }
 
-std::vector<int> listed(const MonthGrid& grid) {
-  return {grid.days().begin(), grid.days().end()};
-}
+std::vector<int> listed(const MonthGrid& grid) { return {grid.days().begin(), grid.days().end()}; }
 
 struct GridsCase {
   int year, month;
@@ -229,12 +227,9 @@ struct GridsCase {
 
 TEST(MonthGrids, GiveBothGridsWithTheirFirstWeekdaysAndTheOffset) {
   const GridsCase cases[] = {
-      {1, 1, 7, 31, false, 0, 0, 0},
-      {1582, 9, 7, 30, false, 0, 0, 0},
-      {1582, 11, 5, 30, true, 2, 30, 10},
-      {1700, 2, 5, 29, true, 2, 28, 10},
-      {1700, 3, 6, 31, true, 2, 31, 11},
-      {2000, 2, 2, 29, true, 3, 29, 13},
+      {1, 1, 7, 31, false, 0, 0, 0},      {1582, 9, 7, 30, false, 0, 0, 0},
+      {1582, 11, 5, 30, true, 2, 30, 10}, {1700, 2, 5, 29, true, 2, 28, 10},
+      {1700, 3, 6, 31, true, 2, 31, 11},  {2000, 2, 2, 29, true, 3, 29, 13},
       {2599, 12, 4, 31, true, 1, 31, 17},
   };
   for (const GridsCase& c : cases) {
@@ -258,7 +253,7 @@ TEST(MonthGrids, ReformMonthSkipsTheTenRemovedDaysInItsGregorianGridOnly) {
   static_assert(october.gregorian.has_value());
   EXPECT_EQ(october.gregorian->grid.first_weekday, 2);
   EXPECT_EQ(listed(october.gregorian->grid),
-            (std::vector<int>{1, 2, 3, 4, 15, 16, 17, 18, 19, 20, 21,
+            (std::vector<int>{1,  2,  3,  4,  15, 16, 17, 18, 19, 20, 21,
                               22, 23, 24, 25, 26, 27, 28, 29, 30, 31}));
   EXPECT_EQ(october.gregorian->offset, 10);
 }

@@ -92,8 +92,9 @@ TEST(GreekLettering, WordsReadInTheContextOfTheirText) {
 TEST(GreekLettering, OnlyLettersWithAGreekCounterpartGetAForm) {
   const std::vector<GreekForm> forms = greek_forms("4hs W-e");
   const std::vector<GreekForm> expected = {
-      GreekForm::none,  GreekForm::small, GreekForm::final_small_sigma, GreekForm::none,
-      GreekForm::none, GreekForm::none,  GreekForm::small,
+      GreekForm::none,  GreekForm::small, GreekForm::final_small_sigma,
+      GreekForm::none,  GreekForm::none,  GreekForm::none,
+      GreekForm::small,
   };
   EXPECT_EQ(forms, expected);
 }
@@ -105,13 +106,20 @@ TEST(GreekGlyphs, EachFormOfALetter) {
     char32_t glyph;
   };
   const GlyphCase cases[] = {
-      {'a', GreekForm::capital, U'Α'},          {'A', GreekForm::small, U'α'},
-      {'v', GreekForm::capital_with_tonos, U'Ώ'}, {'V', GreekForm::small_with_tonos, U'ώ'},
-      {'c', GreekForm::small, U'ψ'},            {'J', GreekForm::capital, U'Ξ'},
-      {'u', GreekForm::small, U'θ'},            {'s', GreekForm::final_small_sigma, U'ς'},
-      {'S', GreekForm::capital, U'Σ'},          {'h', GreekForm::capital_with_tonos, U'Ή'},
-      {'y', GreekForm::small_with_tonos, U'ύ'}, {'a', GreekForm::none, U'a'},
-      {'q', GreekForm::small, U'q'},            {'4', GreekForm::capital, U'4'},
+      {'a', GreekForm::capital, U'Α'},
+      {'A', GreekForm::small, U'α'},
+      {'v', GreekForm::capital_with_tonos, U'Ώ'},
+      {'V', GreekForm::small_with_tonos, U'ώ'},
+      {'c', GreekForm::small, U'ψ'},
+      {'J', GreekForm::capital, U'Ξ'},
+      {'u', GreekForm::small, U'θ'},
+      {'s', GreekForm::final_small_sigma, U'ς'},
+      {'S', GreekForm::capital, U'Σ'},
+      {'h', GreekForm::capital_with_tonos, U'Ή'},
+      {'y', GreekForm::small_with_tonos, U'ύ'},
+      {'a', GreekForm::none, U'a'},
+      {'q', GreekForm::small, U'q'},
+      {'4', GreekForm::capital, U'4'},
   };
   for (const GlyphCase& c : cases) {
     EXPECT_EQ(greek_glyph(static_cast<CharCode>(c.letter), c.form), c.glyph) << c.letter;

@@ -53,9 +53,11 @@ TEST_F(LineEntry, EditingKeys) {
       {"left arrow erases like backspace",
        keys("15") + std::vector{extended(left_arrow)} + keys("\r"), "1", ">1   "},
       {"K, code 75 without the extended mark, is a letter", keys("1K\r"), "1K", ">1K "},
-      {"escape erases the whole line", keys("abc\x1b" "d\r"), "d", ">d   "},
-      {"backspace and escape on an empty line leave the prompt", keys("\b\x1b\bz\r"), "z",
-       ">z  "},
+      {"escape erases the whole line",
+       keys("abc\x1b"
+            "d\r"),
+       "d", ">d   "},
+      {"backspace and escape on an empty line leave the prompt", keys("\b\x1b\bz\r"), "z", ">z  "},
       {"right arrow adds code 0, shown as a blank",
        keys("a") + std::vector{extended(right_arrow)} + keys("b\r"), std::string("a\0b", 3),
        ">a b "},
@@ -104,7 +106,10 @@ TEST_F(LineEntry, EditingKeysStillActOnAFullLine) {
   EXPECT_EQ(row(4).substr(0, 16), std::string(14, 'x') + "y ");
 
   console.clear_screen();
-  EXPECT_EQ(enter(testing::keys(full_line + "\x1b" "ok\r")), "ok") << "Esc";
+  EXPECT_EQ(enter(testing::keys(full_line + "\x1b"
+                                            "ok\r")),
+            "ok")
+      << "Esc";
   EXPECT_EQ(screen.text(), "ok\n" + std::string(24, '\n'));
 }
 

@@ -19,35 +19,12 @@ struct NumberCase {
 
 TEST(NumericItem, ReadsTheNumberAtTheStartOfTheLine) {
   const NumberCase cases[] = {
-      {"", 0},
-      {"   ", 0},
-      {" 12 ", 12},
-      {"\t\n12", 12},
-      {"+7", 7},
-      {"-3", -3},
-      {"1e1", 10},
-      {"2.5", 2.5f},
-      {".5", 0.5f},
-      {"5.", 5},
-      {"-.5E1", -5},
-      {"+.5E1", 5},
-      {"-0", 0},
-      {"12abc", 12},
-      {"1 2", 1},
-      {"1,2", 1},
-      {"1.5.3", 1.5f},
-      {"abc", 0},
-      {"- 5", 0},
-      {".", 0},
-      {"E5", 0},
-      {"1E", 0},
-      {"1E+", 0},
-      {"1Ex", 0},
-      {"1D2", 100},
-      {"25d-1", 2.5f},
-      {"1E-2", 0.01f},
-      {"12.0000001", 12},
-      {"1E38", 1e38f},
+      {"", 0},         {"   ", 0},      {" 12 ", 12},       {"\t\n12", 12},  {"+7", 7},
+      {"-3", -3},      {"1e1", 10},     {"2.5", 2.5f},      {".5", 0.5f},    {"5.", 5},
+      {"-.5E1", -5},   {"+.5E1", 5},    {"-0", 0},          {"12abc", 12},   {"1 2", 1},
+      {"1,2", 1},      {"1.5.3", 1.5f}, {"abc", 0},         {"- 5", 0},      {".", 0},
+      {"E5", 0},       {"1E", 0},       {"1E+", 0},         {"1Ex", 0},      {"1D2", 100},
+      {"25d-1", 2.5f}, {"1E-2", 0.01f}, {"12.0000001", 12}, {"1E38", 1e38f},
   };
   for (const NumberCase& c : cases) {
     EXPECT_EQ(numeric_item(c.line), c.value) << '"' << c.line << '"';
@@ -56,11 +33,10 @@ TEST(NumericItem, ReadsTheNumberAtTheStartOfTheLine) {
 
 TEST(NumericItem, AmpersandNumbersAreSigned16BitPatterns) {
   const NumberCase cases[] = {
-      {"&HC", 12},    {"&hff", 255},    {"&HFFFF", -1},  {"&H8000", -32768},
-      {"&H7FFF", 32767}, {"&H10000", 0}, {"&H", 0},      {"&HG", 0},
-      {"&B1010", 10}, {"&b12", 1},      {"&O17", 15},    {"&Q17", 15},
-      {"&o8", 0},     {"&o17", 15},     {"&q7", 7},      {"&17", 15},
-      {"&", 0},       {"& 1", 0},       {"-&H1", 0},     {" &H1F rest", 31},
+      {"&HC", 12},     {"&hff", 255},   {"&HFFFF", -1}, {"&H8000", -32768}, {"&H7FFF", 32767},
+      {"&H10000", 0},  {"&H", 0},       {"&HG", 0},     {"&B1010", 10},     {"&b12", 1},
+      {"&O17", 15},    {"&Q17", 15},    {"&o8", 0},     {"&o17", 15},       {"&q7", 7},
+      {"&17", 15},     {"&", 0},        {"& 1", 0},     {"-&H1", 0},        {" &H1F rest", 31},
       {"&177777", -1}, {"&1000000", 0},
   };
   for (const NumberCase& c : cases) {
@@ -70,15 +46,15 @@ TEST(NumericItem, AmpersandNumbersAreSigned16BitPatterns) {
 
 TEST(NumericItem, AtMostEighteenDigitsAndAScaleWithin306) {
   const NumberCase cases[] = {
-      {"000000000000000012", 12},           // 18 digits, leading zeros counted
-      {"0000000000000000012", 0},           // 19 digits
+      {"000000000000000012", 12},  // 18 digits, leading zeros counted
+      {"0000000000000000012", 0},  // 19 digits
       {"1234567890.12345678", 1234567890.12345678f},
       {"1234567890.123456789", 0},
-      {"1E306", infinity},                  // accepted, beyond single precision
+      {"1E306", infinity},  // accepted, beyond single precision
       {"1E307", 0},
-      {"0.1E307", infinity},                // the point moves the scale back to 306
+      {"0.1E307", infinity},  // the point moves the scale back to 306
       {"123456789012345678E-10", 12345678.9012345678f},
-      {"1.5E-306", 0},                      // accepted, far below the subnormals
+      {"1.5E-306", 0},  // accepted, far below the subnormals
       {"1E99999999999999", 0},
   };
   for (const NumberCase& c : cases) {

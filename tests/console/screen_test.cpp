@@ -85,9 +85,8 @@ TEST_F(ScreenOutput, PrintTabWritesBlanksToTheDesignatedColumn) {
   const TabCase cases[] = {
       {49, 29, {6, 29}},  // left of the cursor: a new row first
       {29, 29, {5, 29}},  // at the cursor: nothing
-      {1, 0, {5, 1}},     {1, 257, {5, 1}},   {1, -3, {5, 1}},
-      {1, 81, {5, 1}},    {1, 100, {5, 20}},  {1, 256, {5, 16}},
-      {10, 80, {5, 80}},
+      {1, 0, {5, 1}},    {1, 257, {5, 1}},  {1, -3, {5, 1}},   {1, 81, {5, 1}},
+      {1, 100, {5, 20}}, {1, 256, {5, 16}}, {10, 80, {5, 80}},
   };
   const auto row_of = [](int hashes, int blanks) {
     return letters(hashes, '#') + letters(blanks, ' ') +
@@ -118,9 +117,9 @@ TEST_F(ScreenOutput, PrintTabOverwritesWithBlanks) {
 }
 
 TEST_F(ScreenOutput, NumbersAndYears) {
-  const std::pair<int, std::string> numbers[] = {
-      {7, " 7"},       {10, "10"},    {31, "31"},   {0, " 0"}, {99, "99"},
-      {100, "%100 "},  {-1, "%-1 "},  {-10, "%-10 "}};
+  const std::pair<int, std::string> numbers[] = {{7, " 7"},    {10, "10"},    {31, "31"},
+                                                 {0, " 0"},    {99, "99"},    {100, "%100 "},
+                                                 {-1, "%-1 "}, {-10, "%-10 "}};
   for (const auto& [value, text] : numbers) {
     console.clear_screen();
     console.print_number_2(value);

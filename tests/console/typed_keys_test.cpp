@@ -97,8 +97,8 @@ TEST(TypedBytes, ABadByteIsDroppedAloneAndEveryCharacterAfterItComes) {
       {"C", "\xce\xb1ok", U"ok"},
   };
   for (const BytesCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.locale << ": "
-                                    << ::testing::PrintToString(std::string(c.bytes)));
+    SCOPED_TRACE(testing::Message()
+                 << c.locale << ": " << ::testing::PrintToString(std::string(c.bytes)));
     const InLocale locale(c.locale);
     EXPECT_EQ(characters_of(c.bytes), c.characters);
   }

@@ -33,7 +33,8 @@ inline const std::string october_1582_terminal =
 
 class CalendarRun {
  public:
-  explicit CalendarRun(ProgramSetup setup = {}) : terminal_({HMEROLOGIO_PROGRAM}, std::move(setup)) {}
+  explicit CalendarRun(ProgramSetup setup = {})
+      : terminal_({HMEROLOGIO_PROGRAM}, std::move(setup)) {}
 
   TerminalEmulator& terminal() { return terminal_; }
 
@@ -43,12 +44,16 @@ class CalendarRun {
   }
   ::testing::AssertionResult at_month_prompt() {
     return terminal_.wait_until(
-        [&] { return terminal_.cursor() == month_prompt_cursor && terminal_.row(21) == month_prompt; },
+        [&] {
+          return terminal_.cursor() == month_prompt_cursor && terminal_.row(21) == month_prompt;
+        },
         "the month prompt, nothing typed yet");
   }
   ::testing::AssertionResult at_year_prompt() {
     return terminal_.wait_until(
-        [&] { return terminal_.cursor() == year_prompt_cursor && terminal_.row(22) == year_prompt; },
+        [&] {
+          return terminal_.cursor() == year_prompt_cursor && terminal_.row(22) == year_prompt;
+        },
         "the year prompt, nothing typed yet");
   }
   bool shows_navigation_prompt() {
@@ -60,7 +65,8 @@ class CalendarRun {
 
   // From the month prompt, types the month and the year; ends at the
   // navigation prompt under the month view.
-  ::testing::AssertionResult enter_month_and_year(std::u32string_view month, std::u32string_view year) {
+  ::testing::AssertionResult enter_month_and_year(std::u32string_view month,
+                                                  std::u32string_view year) {
     terminal_.type(month);
     terminal_.press(VTERM_KEY_ENTER);
     if (::testing::AssertionResult at_year = at_year_prompt(); !at_year) {

@@ -27,7 +27,9 @@ constexpr std::chrono::milliseconds end_after_close_deadline = within(std::chron
 
 using ReachPrompt = std::function<::testing::AssertionResult(CalendarRun&)>;
 
-::testing::AssertionResult reach_title_prompt(CalendarRun& calendar) { return calendar.at_title_prompt(); }
+::testing::AssertionResult reach_title_prompt(CalendarRun& calendar) {
+  return calendar.at_title_prompt();
+}
 
 ::testing::AssertionResult reach_month_prompt(CalendarRun& calendar) {
   if (::testing::AssertionResult title = calendar.at_title_prompt(); !title) {
@@ -71,7 +73,8 @@ TEST_P(AtEachPrompt, ClosingTheTerminalEndsTheProgramWithinASecond) {
   const std::optional<ProgramEnd> end = terminal().wait_for_end(end_after_close_deadline);
   const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - closed);
   std::printf("ended %.1f ms after the terminal closed\n", took.count() / 1e3);
-  ASSERT_TRUE(end.has_value()) << "still running " << took.count() / 1e3 << " ms after the terminal closed";
+  ASSERT_TRUE(end.has_value()) << "still running " << took.count() / 1e3
+                               << " ms after the terminal closed";
   EXPECT_EQ(*end, exit_status(status_after_signal(SIGHUP)));
 }
 
@@ -106,10 +109,10 @@ const std::u32string non_ascii_printables = U"éüαß½€";
 constexpr VTermKey function_key(int n) { return static_cast<VTermKey>(VTERM_KEY_FUNCTION(n)); }
 
 const VTermKey keys_without_character[] = {
-    VTERM_KEY_UP,     VTERM_KEY_DOWN,      VTERM_KEY_LEFT,     VTERM_KEY_RIGHT,  VTERM_KEY_HOME,
-    VTERM_KEY_END,    VTERM_KEY_PAGEUP,    VTERM_KEY_PAGEDOWN, VTERM_KEY_INS,    VTERM_KEY_DEL,
-    VTERM_KEY_ESCAPE, VTERM_KEY_TAB,       VTERM_KEY_BACKSPACE, VTERM_KEY_ENTER, function_key(1),
-    function_key(5),  function_key(10),    function_key(11),   function_key(12),
+    VTERM_KEY_UP,     VTERM_KEY_DOWN,   VTERM_KEY_LEFT,      VTERM_KEY_RIGHT,  VTERM_KEY_HOME,
+    VTERM_KEY_END,    VTERM_KEY_PAGEUP, VTERM_KEY_PAGEDOWN,  VTERM_KEY_INS,    VTERM_KEY_DEL,
+    VTERM_KEY_ESCAPE, VTERM_KEY_TAB,    VTERM_KEY_BACKSPACE, VTERM_KEY_ENTER,  function_key(1),
+    function_key(5),  function_key(10), function_key(11),    function_key(12),
 };
 
 class RandomKeys {
@@ -119,10 +122,12 @@ class RandomKeys {
   void press_one(TerminalEmulator& terminal) {
     const int kind = pick(0, 99);
     if (kind < printable_per_cent) {
-      const int index = pick(0, ascii_printable_count + static_cast<int>(non_ascii_printables.size()) - 1);
-      const char32_t character = index < ascii_printable_count
-                                     ? static_cast<char32_t>(' ' + index)
-                                     : non_ascii_printables[static_cast<std::size_t>(index - ascii_printable_count)];
+      const int index =
+          pick(0, ascii_printable_count + static_cast<int>(non_ascii_printables.size()) - 1);
+      const char32_t character =
+          index < ascii_printable_count
+              ? static_cast<char32_t>(' ' + index)
+              : non_ascii_printables[static_cast<std::size_t>(index - ascii_printable_count)];
       terminal.type({&character, 1});
     } else if (kind < printable_per_cent + control_per_cent) {
       char32_t control = break_key;
@@ -172,7 +177,8 @@ class Recovery {
                                    "ENTER to leave the navigation prompt", attempt_deadline);
         continue;
       }
-      const std::string marker = "<" + std::to_string(attempt) + "#" + std::to_string(attempt) + ">";
+      const std::string marker =
+          "<" + std::to_string(attempt) + "#" + std::to_string(attempt) + ">";
       terminal_.press(VTERM_KEY_ESCAPE);
       terminal_.type(std::u32string(marker.begin(), marker.end()));
       State state = State::busy;
@@ -191,9 +197,9 @@ class Recovery {
         terminal_.press(VTERM_KEY_ENTER);
       }
     }
-    return ::testing::AssertionFailure() << "no known prompt after " << most_attempts
-                                         << " attempts; the terminal shows:\n"
-                                         << terminal_.text();
+    return ::testing::AssertionFailure()
+           << "no known prompt after " << most_attempts << " attempts; the terminal shows:\n"
+           << terminal_.text();
   }
 
  private:
@@ -205,10 +211,13 @@ class Recovery {
   State classify(const std::string& marker) {
     const CursorState cursor = terminal_.cursor();
     const CursorState after_marker{month_prompt_cursor.row,
-                                   month_prompt_cursor.column + static_cast<int>(marker.size()), true};
+                                   month_prompt_cursor.column + static_cast<int>(marker.size()),
+                                   true};
     const std::string month_prompt_with_marker =
-        std::string(month_prompt) + std::string(month_prompt_length - month_prompt.size(), ' ') + marker;
-    if (cursor == after_marker && terminal_.row(month_prompt_cursor.row) == month_prompt_with_marker) {
+        std::string(month_prompt) + std::string(month_prompt_length - month_prompt.size(), ' ') +
+        marker;
+    if (cursor == after_marker &&
+        terminal_.row(month_prompt_cursor.row) == month_prompt_with_marker) {
       return State::marker_at_month_prompt;
     }
     if (cursor.visible && terminal_.text().find(marker) != std::string::npos) {
@@ -230,7 +239,8 @@ TEST_P(BurstAtEachPrompt, RandomKeysLeaveTheProgramRunningAndResponsive) {
 
   paste_random_keys(terminal(), seed);
   std::printf("pasted %d keys in %.0f ms; %d tones so far\n", burst_keys,
-              std::chrono::duration<double, std::milli>(Clock::now() - start).count(), terminal().bells());
+              std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+              terminal().bells());
   Recovery recovery(calendar_);
   ASSERT_TRUE(recovery.to_fresh_month_prompt());
   ASSERT_TRUE(calendar_.enter_month_and_year(U"10", U"1582"));
@@ -240,7 +250,8 @@ TEST_P(BurstAtEachPrompt, RandomKeysLeaveTheProgramRunningAndResponsive) {
               std::chrono::duration<double>(Clock::now() - start).count());
 }
 
-INSTANTIATE_TEST_SUITE_P(Calendar, BurstAtEachPrompt, ::testing::ValuesIn(every_prompt), prompt_name);
+INSTANTIATE_TEST_SUITE_P(Calendar, BurstAtEachPrompt, ::testing::ValuesIn(every_prompt),
+                         prompt_name);
 
 }  // namespace
 }  // namespace hmerologio::e2e

@@ -19,25 +19,37 @@ constexpr char32_t break_then_key[] = {0x1C, U'+'};  // Ctrl+\, then "+"
 // in the plain program.
 void open_october_1582(TerminalEmulator& terminal, std::string_view month_prompt) {
   ASSERT_TRUE(terminal.wait_until(
-      [&] { return terminal.cursor() == CursorState{19, 54, true}; }, "the title's ENTER prompt"));
+      [&] {
+        return terminal.cursor() == CursorState{19, 54, true};
+      },
+      "the title's ENTER prompt"));
   terminal.press(VTERM_KEY_ENTER);
   ASSERT_TRUE(terminal.wait_until(
-      [&] { return terminal.cursor() == CursorState{21, 27, true} && terminal.row(21) == month_prompt; },
+      [&] {
+        return terminal.cursor() == CursorState{21, 27, true} && terminal.row(21) == month_prompt;
+      },
       "the month prompt"));
   terminal.type_line(U"10");
-  ASSERT_TRUE(terminal.wait_until([&] { return terminal.cursor() == CursorState{22, 27, true}; },
-                                  "the year prompt"));
+  ASSERT_TRUE(terminal.wait_until(
+      [&] {
+        return terminal.cursor() == CursorState{22, 27, true};
+      },
+      "the year prompt"));
   terminal.type_line(U"1582");
 }
 
 TEST(GreekProgram, ShowsTheMonthViewInGreekScriptWithTheSameCursorBellsAndEnd) {
   TerminalEmulator terminal({HMEROLOGIO_GREEK_PROGRAM});
   open_october_1582(terminal, testing::expected::greek::month_prompt);
-  const std::string october_1582 = testing::whole_screen(testing::expected::greek::october_1582_view);
+  const std::string october_1582 =
+      testing::whole_screen(testing::expected::greek::october_1582_view);
   ASSERT_TRUE(terminal.wait_until([&] { return terminal.text() == october_1582; },
                                   "October 1582 in Greek script"));
   ASSERT_TRUE(terminal.wait_until(
-      [&] { return terminal.cursor() == CursorState{23, 23, false}; }, "the navigation prompt"));
+      [&] {
+        return terminal.cursor() == CursorState{23, 23, false};
+      },
+      "the navigation prompt"));
 
   terminal.type(U"x");  // not a navigation key: a bell and nothing else
   ASSERT_TRUE(terminal.wait_until([&] { return terminal.bells() == 1; }, "one bell"));

@@ -37,8 +37,8 @@ IdleUse watch_idle(TerminalEmulator& terminal) {
 }
 
 void expect_idle(const IdleUse& use, std::string_view where) {
-  const double per_cent = 100.0 * static_cast<double>(use.processor.count()) /
-                          static_cast<double>(use.elapsed.count());
+  const double per_cent =
+      100.0 * static_cast<double>(use.processor.count()) / static_cast<double>(use.elapsed.count());
   std::printf("idle at %.*s: %.1f ms of processor time in %.0f ms (%.2f%%)\n",
               static_cast<int>(where.size()), where.data(), use.processor.count() / 1e6,
               use.elapsed.count() / 1e6, per_cent);
@@ -51,7 +51,10 @@ TEST(Idle, WaitingAtALineEntryUsesNoProcessor) {
   ASSERT_TRUE(calendar.at_title_prompt());
   calendar.terminal().type(U"12");  // the line is open, with typing in it
   ASSERT_TRUE(calendar.terminal().wait_until(
-      [&] { return calendar.terminal().cursor() == CursorState{19, 56, true}; }, "the echo of 12"));
+      [&] {
+        return calendar.terminal().cursor() == CursorState{19, 56, true};
+      },
+      "the echo of 12"));
   expect_idle(watch_idle(calendar.terminal()), "the title screen's line entry");
 }
 

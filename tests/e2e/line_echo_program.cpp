@@ -48,5 +48,6 @@ std::string codes_of(std::string_view text) {
 
 int main(int argc, char** argv) {
   const bool keys = argc > 1 && std::string_view(argv[1]) == "keys";
-  return hmerologio::terminal::run_on_terminal(hmerologio::console::Lettering::latin, keys ? echo_keys : echo_lines);
+  return hmerologio::terminal::run_on_terminal(hmerologio::console::Lettering::latin,
+                                               keys ? echo_keys : echo_lines);
 }

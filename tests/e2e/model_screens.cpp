@@ -8,8 +8,8 @@ namespace hmerologio::e2e {
 namespace {
 
 ModelScreen shown_on_a_terminal(const console::Screen& screen) {
-  ModelScreen shown{{}, {screen.cursor().row, screen.cursor().column, screen.cursor_visible()},
-                    screen.text()};
+  ModelScreen shown{
+      {}, {screen.cursor().row, screen.cursor().column, screen.cursor_visible()}, screen.text()};
   shown.cells.reserve(console::screen_rows * console::screen_columns);
   for (int row = 1; row <= console::screen_rows; ++row) {
     for (int column = 1; column <= console::screen_columns; ++column) {
@@ -39,8 +39,8 @@ std::vector<ModelScreen> model_screens(const std::vector<std::string>& steps) {
 
 bool shows(const TerminalEmulator& terminal, const ModelScreen& screen) {
   const CursorState cursor = terminal.cursor();
-  return cursor.visible == screen.cursor.visible &&
-         (!cursor.visible || cursor == screen.cursor) && terminal.cells() == screen.cells;
+  return cursor.visible == screen.cursor.visible && (!cursor.visible || cursor == screen.cursor) &&
+         terminal.cells() == screen.cells;
 }
 
 ::testing::AssertionResult wait_until_shown(TerminalEmulator& terminal, const ModelScreen& screen,

@@ -45,8 +45,8 @@ inline std::chrono::nanoseconds processor_time_used(pid_t pid) {
 inline std::chrono::nanoseconds processor_time_used_precisely(pid_t pid) {
   std::chrono::nanoseconds used{};
   std::error_code no_such_process;
-  for (const auto& task :
-       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", no_such_process)) {
+  for (const auto& task : std::filesystem::directory_iterator(
+           "/proc/" + std::to_string(pid) + "/task", no_such_process)) {
     std::ifstream schedstat(task.path() / "schedstat");
     long long on_processor_ns = 0;
     schedstat >> on_processor_ns;
@@ -79,8 +79,8 @@ inline long long write_calls_made(pid_t pid) {
 inline long long context_switches(pid_t pid) {
   long long switches = 0;
   std::error_code no_such_process;
-  for (const auto& task :
-       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", no_such_process)) {
+  for (const auto& task : std::filesystem::directory_iterator(
+           "/proc/" + std::to_string(pid) + "/task", no_such_process)) {
     switches += process_counts::sum_of_field(task.path() / "status", "voluntary_ctxt_switches") +
                 process_counts::sum_of_field(task.path() / "status", "nonvoluntary_ctxt_switches");
   }

@@ -82,8 +82,9 @@ RunningState running_state(TerminalEmulator& terminal) {
     return drawn;
   }
   if (terminal.modes_now() != before.modes) {
-    return ::testing::AssertionFailure() << "modes after the continue " << terminal.modes_now().text()
-                                         << ", while running " << before.modes.text();
+    return ::testing::AssertionFailure()
+           << "modes after the continue " << terminal.modes_now().text() << ", while running "
+           << before.modes.text();
   }
   return ::testing::AssertionSuccess();
 }
@@ -194,7 +195,8 @@ TEST_P(StuckOutput, TheEndComesWithinASecondWithItsStatusAndTheModesAsFound) {
   } else {
     terminal.send_signal(GetParam().signal_number);
   }
-  const std::optional<ProgramEnd> end = terminal.wait_for_end(stuck_end_deadline, OutputReading::leave_unread);
+  const std::optional<ProgramEnd> end =
+      terminal.wait_for_end(stuck_end_deadline, OutputReading::leave_unread);
   const double took_ms = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
   std::printf("ended %.1f ms after the request, its output unread\n", took_ms);
   ASSERT_TRUE(end.has_value()) << "still running " << took_ms << " ms after the request";
@@ -325,7 +327,8 @@ TEST_P(PaddedCursorMoves, TheEndLeavesTheLastScreenAsItWas) {
   CalendarRun calendar(with_environment({{"TERM", GetParam()}}));
   TerminalEmulator& terminal = calendar.terminal();
   // These terminals cannot hide the cursor mark: the prompts are known by their rows.
-  ASSERT_TRUE(terminal.wait_for_row(title_prompt_cursor.row, "                        PatHste <ENTER> gia synExish"));
+  ASSERT_TRUE(terminal.wait_for_row(title_prompt_cursor.row,
+                                    "                        PatHste <ENTER> gia synExish"));
   terminal.press(VTERM_KEY_ENTER);
   ASSERT_TRUE(terminal.wait_for_row(month_prompt_cursor.row, month_prompt));
   terminal.type_line(U"10");

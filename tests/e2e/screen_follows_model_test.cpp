@@ -24,17 +24,17 @@ std::vector<std::string> repeated(const std::string& keys, int times) {
 // screen before it is complete. Keys of a line entry typed one by one show the
 // cursor mark moving with the echo, and "\b" erasing.
 std::vector<std::string> long_run() {
-  std::vector<std::string> steps{"\r",                      // past the title screen
-                                 "13\r",                    // a month out of range
-                                 "7\r", "0\r",              // a year out of range
-                                 "2.5\r",                   // a month that is not whole
-                                 "12\r", "2599\r",          // the last month of the range
-                                 "-", "-", "+", "+",
-                                 "+",                       // past the end: the range-end message
-                                 "\r",                      // back to the entry prompts
-                                 "1\r", "1\r",              // the first month
-                                 "-",                       // before the start
-                                 "\r", "9\r", "1582\r"};    // the month before the reform
+  std::vector<std::string> steps{"\r",               // past the title screen
+                                 "13\r",             // a month out of range
+                                 "7\r",   "0\r",     // a year out of range
+                                 "2.5\r",            // a month that is not whole
+                                 "12\r",  "2599\r",  // the last month of the range
+                                 "-",     "-",      "+",     "+",
+                                 "+",             // past the end: the range-end message
+                                 "\r",            // back to the entry prompts
+                                 "1\r",   "1\r",  // the first month
+                                 "-",             // before the start
+                                 "\r",    "9\r",    "1582\r"};  // the month before the reform
   const std::vector<std::string> another_month{"\r", "5", "\b", "2", "\r", "1600\r"};
   for (const std::vector<std::string>& more :
        {repeated("+", 30), repeated("-", 7), another_month, repeated("+", 14), repeated("-", 3)}) {
@@ -69,7 +69,8 @@ TEST(ScreenFollowsModel, AfterEveryStepOfALongRunWithAResize) {
       terminal.resize(too_small);
       ASSERT_TRUE(terminal.wait_for_row(1, "XreiAzetai termatikO 80x25, aytO eInai 60x20"));
       terminal.resize(pc_screen_size);
-      ASSERT_TRUE(wait_until_shown(terminal, screens[i], "the screen drawn again after the resize"));
+      ASSERT_TRUE(
+          wait_until_shown(terminal, screens[i], "the screen drawn again after the resize"));
     }
     terminal.type(std::u32string(steps[i].begin(), steps[i].end()));
     ASSERT_TRUE(wait_until_shown(terminal, screens[i + 1], what_step(i + 1, steps[i])));

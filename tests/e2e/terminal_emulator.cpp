@@ -385,7 +385,9 @@ void TerminalEmulator::type_line(std::u32string_view characters) {
   press(VTERM_KEY_ENTER);
 }
 
-void TerminalEmulator::send_bytes(std::string_view bytes) { send_to_program(bytes.data(), bytes.size(), this); }
+void TerminalEmulator::send_bytes(std::string_view bytes) {
+  send_to_program(bytes.data(), bytes.size(), this);
+}
 
 void TerminalEmulator::pump(std::chrono::milliseconds timeout) {
   pollfd readable{output_ended_ ? -1 : master_, POLLIN, 0};
@@ -493,8 +495,7 @@ void TerminalEmulator::send_signal(int signal_number) const { kill(program_pid_,
           : wait_for(
                 [&] {
                   int status = 0;
-                  return waitpid(pid_, &status, WUNTRACED | WNOHANG) == pid_ &&
-                         WIFSTOPPED(status);
+                  return waitpid(pid_, &status, WUNTRACED | WNOHANG) == pid_ && WIFSTOPPED(status);
                 },
                 "the program to stop", deadline, state_check_interval);
   pump(std::chrono::milliseconds{0});
@@ -511,7 +512,8 @@ void TerminalEmulator::signal_job(int signal_number) const {
 bool TerminalEmulator::program_stopped() const { return process_state(program_pid_) == 'T'; }
 
 void TerminalEmulator::wipe_screen() {
-  constexpr std::string_view wipe = "\x1b[2J\x1b[H\x1b[?25l";  // erase all, home, hide the cursor mark
+  constexpr std::string_view wipe =
+      "\x1b[2J\x1b[H\x1b[?25l";  // erase all, home, hide the cursor mark
   vterm_input_write(vterm_, wipe.data(), wipe.size());
 }
 
@@ -547,7 +549,8 @@ std::optional<ProgramEnd> TerminalEmulator::wait_for_end(std::chrono::millisecon
     }
     // Reading its output meanwhile, so that the program never blocks writing it.
     const bool read_output = reading == OutputReading::read && !output_ended_;
-    std::array<pollfd, 2> watched{pollfd{process, POLLIN, 0}, pollfd{read_output ? master_ : -1, POLLIN, 0}};
+    std::array<pollfd, 2> watched{pollfd{process, POLLIN, 0},
+                                  pollfd{read_output ? master_ : -1, POLLIN, 0}};
     const int wait_ms = static_cast<int>(
         process >= 0 ? left.count() : std::min(left, process_check_interval).count());
     if (poll(watched.data(), watched.size(), wait_ms) > 0 && watched[1].revents != 0) {
@@ -570,7 +573,9 @@ TerminalModes TerminalEmulator::modes_now() const {
   return now;
 }
 
-void TerminalEmulator::set_modes(const TerminalModes& modes) const { tcsetattr(master_, TCSANOW, &modes.modes); }
+void TerminalEmulator::set_modes(const TerminalModes& modes) const {
+  tcsetattr(master_, TCSANOW, &modes.modes);
+}
 
 PlainRun run_without_terminal(const std::string& program) {
   std::array<int, 2> output{};

@@ -117,9 +117,10 @@ TEST_F(TerminalLineEntry, SigtermAfterAHundredTonesEndsWithinASecond) {
   const auto asked = std::chrono::steady_clock::now();
   terminal_.send_signal(SIGTERM);
   const std::optional<ProgramEnd> end = terminal_.wait_for_end(within(std::chrono::seconds{1}));
-  std::printf("ended %.1f ms after SIGTERM, after %d bells\n",
-              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count(),
-              terminal_.bells());
+  std::printf(
+      "ended %.1f ms after SIGTERM, after %d bells\n",
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count(),
+      terminal_.bells());
   ASSERT_TRUE(end.has_value()) << "the queued tones held up the end";
   EXPECT_EQ(*end, exit_status(status_after_signal(SIGTERM)));
 }
@@ -247,16 +248,11 @@ struct ExtendedKeyCase {
 
 TEST_F(SingleKeys, KeysWithoutACharacterGiveCodeZeroAndTheirScanCode) {
   const ExtendedKeyCase cases[] = {
-      {VTERM_KEY_UP, scan_code::up},
-      {VTERM_KEY_DOWN, scan_code::down},
-      {VTERM_KEY_LEFT, scan_code::left},
-      {VTERM_KEY_RIGHT, scan_code::right},
-      {VTERM_KEY_HOME, scan_code::home},
-      {VTERM_KEY_END, scan_code::end},
-      {VTERM_KEY_PAGEUP, scan_code::page_up},
-      {VTERM_KEY_PAGEDOWN, scan_code::page_down},
-      {VTERM_KEY_INS, scan_code::insert},
-      {VTERM_KEY_DEL, scan_code::delete_key},
+      {VTERM_KEY_UP, scan_code::up},          {VTERM_KEY_DOWN, scan_code::down},
+      {VTERM_KEY_LEFT, scan_code::left},      {VTERM_KEY_RIGHT, scan_code::right},
+      {VTERM_KEY_HOME, scan_code::home},      {VTERM_KEY_END, scan_code::end},
+      {VTERM_KEY_PAGEUP, scan_code::page_up}, {VTERM_KEY_PAGEDOWN, scan_code::page_down},
+      {VTERM_KEY_INS, scan_code::insert},     {VTERM_KEY_DEL, scan_code::delete_key},
   };
   int count = 0;
   auto expect_key = [&](VTermKey key, int scan_code) {
@@ -267,7 +263,8 @@ TEST_F(SingleKeys, KeysWithoutACharacterGiveCodeZeroAndTheirScanCode) {
     ASSERT_TRUE(expect_key(c.key, c.scan_code));
   }
   for (int f = 1; f <= 12; ++f) {
-    ASSERT_TRUE(expect_key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(f)), scan_code::function_key(f)))
+    ASSERT_TRUE(
+        expect_key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(f)), scan_code::function_key(f)))
         << "F" << f;
   }
 }
@@ -312,8 +309,9 @@ TEST(NoTerminal, SaysSoOnStandardErrorAndEndsWithStatusTwo) {
     const char* program;
     const char* message;  // each program names itself
   };
-  for (const Case& c : {Case{HMEROLOGIO_PROGRAM, "hmerologio: XreiAzetai diadrastikO termatikO\n"},
-                        Case{HMEROLOGIO_GREEK_PROGRAM, "hmerologio-greek: XreiAzetai diadrastikO termatikO\n"}}) {
+  for (const Case& c :
+       {Case{HMEROLOGIO_PROGRAM, "hmerologio: XreiAzetai diadrastikO termatikO\n"},
+        Case{HMEROLOGIO_GREEK_PROGRAM, "hmerologio-greek: XreiAzetai diadrastikO termatikO\n"}}) {
     const PlainRun run = run_without_terminal(c.program);
     EXPECT_EQ(run.end, exit_status(2)) << c.program;
     EXPECT_EQ(run.standard_output, "") << c.program;

@@ -120,8 +120,7 @@ std::optional<Month> month_in_heading(const std::string& first_row) {
 
 // Rows 20 to 23 of every golden month view: the navigation prompt's separator
 // line and its three lines; and rows 21 to 23 after the range end.
-const std::string navigation_prompt_view =
-    whole_screen(expected::march_1924_view);
+const std::string navigation_prompt_view = whole_screen(expected::march_1924_view);
 const std::string range_end_view = expected::after_range_end(expected::march_1924_view);
 const std::string history_view = whole_screen(expected::history_screen);
 constexpr int golden_separator_row = 20;
@@ -135,8 +134,8 @@ constexpr int golden_separator_row = 20;
 bool echo_moves_only_forward(const std::vector<std::vector<ScriptEvent>>& batches) {
   namespace control = console::control;
   namespace key_code = console::key_code;
-  constexpr CharCode backward[] = {key_code::backspace, key_code::escape, control::home,
-                                   control::form_feed, control::cursor_left, control::cursor_up};
+  constexpr CharCode backward[] = {key_code::backspace, key_code::escape,     control::home,
+                                   control::form_feed,  control::cursor_left, control::cursor_up};
   for (const std::vector<ScriptEvent>& batch : batches) {
     for (const ScriptEvent& event : batch) {
       const Key& key = event.key;
@@ -199,8 +198,8 @@ class ScreenChecker {
   }
 
   static void check_month_view(const Screen& screen, const std::string& text, Month month) {
-    const std::string what = " in the view of " + std::to_string(month.month) + "/" +
-                             std::to_string(month.year);
+    const std::string what =
+        " in the view of " + std::to_string(month.month) + "/" + std::to_string(month.year);
     require(month.year >= calendar::first_year && month.year <= calendar::last_year,
             "a month view shows a year of the range" + what);
     const std::string fault = month_view_fault(screen, month);
@@ -209,8 +208,7 @@ class ScreenChecker {
     const int separator_row = gregorian ? golden_separator_row : 11;
     require(row_of(text, separator_row) == row_of(navigation_prompt_view, golden_separator_row),
             "the prompt's separator line follows the view" + what);
-    require(blank_rows_fault(screen, separator_row + 1, first_prompt_row - 1)
-                .empty(),
+    require(blank_rows_fault(screen, separator_row + 1, first_prompt_row - 1).empty(),
             "nothing stands between the view and the prompt lines" + what);
   }
 

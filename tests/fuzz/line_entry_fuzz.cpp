@@ -145,10 +145,12 @@ class FuzzKeyboard final : public TerminalPort {
 
   void expect_cursor_visible(bool visible) { cursor_expected_visible_ = visible; }
   bool keys_waiting() const {
-    return std::any_of(pending_.begin(), pending_.end(), [](const Event& event) { return !event.is_break; });
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [](const Event& event) { return !event.is_break; });
   }
   bool all_waiting_from_last_batch() const {
-    return std::all_of(pending_.begin(), pending_.end(), [&](const Event& event) { return event.batch == batches_; });
+    return std::all_of(pending_.begin(), pending_.end(),
+                       [&](const Event& event) { return event.batch == batches_; });
   }
   int breaks_pressed() const { return breaks_pressed_; }
   int batches() const { return batches_; }
@@ -209,7 +211,8 @@ std::string typed_line(const std::vector<Event>& taken) {
     if (!key.extended && key.code == enter_code) {
       break;
     }
-    if (key.extended ? key.scan_code == hmerologio::console::scan_code::left : key.code == backspace_code) {
+    if (key.extended ? key.scan_code == hmerologio::console::scan_code::left
+                     : key.code == backspace_code) {
       if (!line.empty()) {
         line.pop_back();
       }
@@ -223,7 +226,8 @@ std::string typed_line(const std::vector<Event>& taken) {
 }
 
 KeyText text_of(const Key& key) {
-  return key.extended ? KeyText{'\0', static_cast<char>(key.scan_code)} : KeyText(1, static_cast<char>(key.code));
+  return key.extended ? KeyText{'\0', static_cast<char>(key.scan_code)}
+                      : KeyText(1, static_cast<char>(key.code));
 }
 
 struct PromptForm {
@@ -307,7 +311,8 @@ class Session {
       require(key.empty() && taken.empty(), "poll_key with no key waiting gives the empty text");
       return;
     }
-    require(taken.size() == 1 && key == text_of(taken.front().key), "poll_key gives the waiting key");
+    require(taken.size() == 1 && key == text_of(taken.front().key),
+            "poll_key gives the waiting key");
   }
 
   void check_wait_for_fresh_key() {
@@ -315,8 +320,10 @@ class Session {
     const Key key = console_.wait_for_fresh_key();
     const std::vector<Event> taken = keyboard_.take_log();
     require(!taken.empty() && key == taken.back().key, "the key returned is the last one taken");
-    require(taken.back().batch > batches_before, "a single-key wait counts only a key pressed after it began");
-    require(keyboard_.all_waiting_from_last_batch(), "the keys waiting before the wait are dropped");
+    require(taken.back().batch > batches_before,
+            "a single-key wait counts only a key pressed after it began");
+    require(keyboard_.all_waiting_from_last_batch(),
+            "the keys waiting before the wait are dropped");
   }
 
   InputBytes input_;

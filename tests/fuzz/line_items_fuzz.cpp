@@ -45,9 +45,10 @@ std::string escaped(std::string_view line) {
   std::abort();
 }
 
-[[noreturn]] void report_text(std::string_view line, const std::string& got, const std::string& want) {
-  std::fprintf(stderr, "text item: line \"%s\" gives \"%s\", expected \"%s\"\n", escaped(line).c_str(),
-               escaped(got).c_str(), escaped(want).c_str());
+[[noreturn]] void report_text(std::string_view line, const std::string& got,
+                              const std::string& want) {
+  std::fprintf(stderr, "text item: line \"%s\" gives \"%s\", expected \"%s\"\n",
+               escaped(line).c_str(), escaped(got).c_str(), escaped(want).c_str());
   std::abort();
 }
 
@@ -140,7 +141,8 @@ void check_reference_against_strtof() {
   std::uniform_int_distribution<int> digit_counts(1, 18);
   std::uniform_int_distribution<int> scales(-largest_scale, largest_scale);
   for (int i = 0; i < samples; ++i) {
-    const long long limit = i % 2 == 0 ? largest_mantissa : static_cast<long long>(std::pow(10, digit_counts(random)));
+    const long long limit =
+        i % 2 == 0 ? largest_mantissa : static_cast<long long>(std::pow(10, digit_counts(random)));
     const long long mantissa = std::uniform_int_distribution<long long>(0, limit)(random);
     const std::string line = std::to_string(mantissa) + "E" + std::to_string(scales(random));
     const float value = hmerologio::reference::numeric_item(line);

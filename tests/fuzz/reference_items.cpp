@@ -164,7 +164,8 @@ float nearest_float(const Fraction& value) {
   }
   // With bit lengths Ln and Ld the fraction lies in (2^(Ln-Ld-1), 2^(Ln-Ld+1)),
   // so this shift brings it into (2^22, 2^24).
-  int shift = (significand_bits - 1) - value.numerator.bit_length() + value.denominator.bit_length();
+  int shift =
+      (significand_bits - 1) - value.numerator.bit_length() + value.denominator.bit_length();
   {
     const Fraction trial = scaled_by_power_of_two(value, shift);
     if (trial.numerator < trial.denominator.shifted_left(significand_bits - 1)) {

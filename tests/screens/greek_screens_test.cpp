@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "screens/main_loop.h"
+#include "tests/screens/screens_fixture.h"
 #include "tests/support/expected_greek_screens.h"
 #include "tests/support/expected_screens.h"
-#include "tests/screens/screens_fixture.h"
 #include "tests/support/greek_words.h"
 
 namespace hmerologio::testing {

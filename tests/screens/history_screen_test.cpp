@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/expected_screens.h"
 #include "tests/screens/screens_fixture.h"
+#include "tests/support/expected_screens.h"
 
 namespace hmerologio::testing {
 namespace {

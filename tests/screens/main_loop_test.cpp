@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/expected_screens.h"
 #include "tests/screens/screens_fixture.h"
+#include "tests/support/expected_screens.h"
 
 namespace hmerologio::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "screens/month_view.h"
-#include "tests/support/expected_screens.h"
 #include "tests/screens/screens_fixture.h"
+#include "tests/support/expected_screens.h"
 
 namespace hmerologio::testing {
 namespace {
