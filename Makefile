@@ -18,7 +18,8 @@ MAKEFLAGS      += --no-print-directory
 
 .PHONY: run test build install uninstall package sanitize-test fuzz bench clean
 
-# $(call build_with,<packages for>,<preset>,<build dir>[,<cmake --build options>[,<cmake options>]]):
+# $(call build_with,<packages for>,<preset>,<build dir>
+#         [,<cmake --build options>[,<cmake options>]]):
 # installs the packages that target needs (tools/ensure-packages), configures
 # the build dir with that preset of CMakePresets.json and builds it. The
 # configuring runs every time, so that settings given in CMAKE_FLAGS take
@@ -65,8 +66,10 @@ run-web: web
 # title screen and from a "+" key to the next month view, in headless Chromium.
 .PHONY: bench-web
 bench-web: web
-	$(call build_with,test,default,$(BUILD_DIR),--target web_test_modules,-DHMEROLOGIO_WEB_SITE=$(abspath $(WEB_DIR))/site)
-	@HMEROLOGIO_SITE=$(WEB_DIR)/site NODE_PATH=$(abspath $(BUILD_DIR))/tests/web/node_modules node tests/web/bench.cjs
+	$(call build_with,test,default,$(BUILD_DIR),--target web_test_modules,\
+	    -DHMEROLOGIO_WEB_SITE=$(abspath $(WEB_DIR))/site)
+	@HMEROLOGIO_SITE=$(WEB_DIR)/site NODE_PATH=$(abspath $(BUILD_DIR))/tests/web/node_modules \
+	    node tests/web/bench.cjs
 
 # The program, its manual page and its documents under PREFIX (below DESTDIR
 # when that is set); `make uninstall` removes what make install put there.

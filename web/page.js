@@ -7,8 +7,8 @@
 var page = (() => {
   'use strict';
   const rows = 25;
-  const modifierBits = (event) =>
-    (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
+  const modifierBits = (event) => (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
+      (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
   // Loud enough beside the PC speaker's, soft enough for headphones.
   const toneVolume = 0.1;
 
@@ -29,9 +29,9 @@ var page = (() => {
   cursor.hidden = true;
   screen.append(cursor);
 
-  let terminal = 0;     // the program's terminal while it runs, for its calls
-  let waiting = null;   // the program's wait for a key: {wake, breakWakes}
-  let restart = null;   // the wait for "start again"
+  let terminal = 0;    // the program's terminal while it runs, for its calls
+  let waiting = null;  // the program's wait for a key: {wake, breakWakes}
+  let restart = null;  // the wait for "start again"
 
   // The tone clock: the audio clock once audio runs, the wall clock before,
   // joined where the one takes over from the other so that it never goes back.
@@ -74,7 +74,8 @@ var page = (() => {
     if (!terminal || event.isComposing) {
       return;
     }
-    const taken = withStrings([event.key, event.code],
+    const taken = withStrings(
+        [event.key, event.code],
         (key, code) => _hmerologio_key_pressed(terminal, key, code, modifierBits(event)));
     if (taken) {
       event.preventDefault();

@@ -36,7 +36,8 @@ function stamps() {
     if (rows.length !== 25) {
       return;
     }
-    if (record.title === null && cursor && !cursor.hidden && rows[18].textContent.includes('PatHste <ENTER>')) {
+    if (record.title === null && cursor && !cursor.hidden &&
+        rows[18].textContent.includes('PatHste <ENTER>')) {
       record.title = performance.now();
     }
     if (plus !== null && rows[22].textContent.startsWith('Allos mHnas me <ENTER>')) {
@@ -49,7 +50,8 @@ function stamps() {
 const kilobytes = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 const sorted = (values) => [...values].sort((a, b) => a - b);
 // The nearest-rank percentile.
-const percentile = (values, p) => sorted(values)[Math.max(0, Math.ceil((p / 100) * values.length) - 1)];
+const percentile = (values, p) =>
+    sorted(values)[Math.max(0, Math.ceil((p / 100) * values.length) - 1)];
 
 function siteSizes(site) {
   let raw = 0;
@@ -60,22 +62,27 @@ function siteSizes(site) {
     const gzipped = zlib.gzipSync(bytes, {level: 9}).length;
     raw += bytes.length;
     packed += gzipped;
-    console.log(`  ${file.padEnd(18)} ${kilobytes(gzipped).padStart(9)}  (${kilobytes(bytes.length)} as it is)`);
+    console.log(`  ${file.padEnd(18)} ${kilobytes(gzipped).padStart(9)}  (${
+        kilobytes(bytes.length)} as it is)`);
   }
-  console.log(`  ${'total'.padEnd(18)} ${kilobytes(packed).padStart(9)}  (${kilobytes(raw)} as it is)`);
+  console.log(
+      `  ${'total'.padEnd(18)} ${kilobytes(packed).padStart(9)}  (${kilobytes(raw)} as it is)`);
 }
 
 async function loadToTitle(browser) {
   const times = [];
   for (let load = 0; load < loads; ++load) {
     const page = await browser.open('index.html', {before: stamps, cache: false});
-    await page.waitUntil(async () => (await page.evaluate('window.__bench.title')) !== null, 'the title screen');
+    await page.waitUntil(
+        async () => (await page.evaluate('window.__bench.title')) !== null, 'the title screen');
     times.push(await page.evaluate('window.__bench.title'));
     await page.tab.close();
   }
   const ms = sorted(times);
-  console.log(`navigation to the complete title screen, ${loads} loads: median ${percentile(ms, 50).toFixed(1)} ms` +
-    ` (fastest ${ms[0].toFixed(1)}, slowest ${ms.at(-1).toFixed(1)})`);
+  console.log(
+      `navigation to the complete title screen, ${loads} loads: median ${
+          percentile(ms, 50).toFixed(1)} ms` +
+      ` (fastest ${ms[0].toFixed(1)}, slowest ${ms.at(-1).toFixed(1)})`);
 }
 
 async function plusSteps(browser) {
@@ -84,7 +91,8 @@ async function plusSteps(browser) {
   await page.waitForText(navigation_last_row, 'the month view of January 1000');
   for (let step = 1; step <= steps; ++step) {
     await page.type('+');
-    await page.waitUntil(async () => (await page.evaluate('window.__bench.steps.length')) >= step,
+    await page.waitUntil(
+        async () => (await page.evaluate('window.__bench.steps.length')) >= step,
         `the month view after step ${step}`);
   }
   const record = await page.evaluate('window.__bench.steps');
@@ -93,8 +101,11 @@ async function plusSteps(browser) {
     throw new Error(`${steps} steps showed ${months.size} different months`);
   }
   const ms = record.map((step) => step.ms);
-  console.log(`"+" keydown to the complete next month view, ${steps} steps: median ${percentile(ms, 50).toFixed(2)} ms,` +
-    ` 99th percentile ${percentile(ms, 99).toFixed(2)} ms (slowest ${sorted(ms).at(-1).toFixed(2)})`);
+  console.log(
+      `"+" keydown to the complete next month view, ${steps} steps: median ${
+          percentile(ms, 50).toFixed(2)} ms,` +
+      ` 99th percentile ${percentile(ms, 99).toFixed(2)} ms (slowest ${
+          sorted(ms).at(-1).toFixed(2)})`);
   await page.tab.close();
 }
 

@@ -22,7 +22,8 @@ const look_every_ms = 5;
 // The golden screens, each 25 rows ending in a newline, trailing blanks
 // removed, as the C++ tests have them (for the tests; the benchmark has none).
 const golden = process.env.HMEROLOGIO_GOLDEN_SCREENS ?
-  JSON.parse(execFileSync(process.env.HMEROLOGIO_GOLDEN_SCREENS, {encoding: 'utf8'})) : {};
+    JSON.parse(execFileSync(process.env.HMEROLOGIO_GOLDEN_SCREENS, {encoding: 'utf8'})) :
+    {};
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -50,8 +51,13 @@ function audioSpy(locked) {
       const stop = oscillator.stop.bind(oscillator);
       let tone = null;
       oscillator.start = (when) => {
-        tone = {type: oscillator.type, frequency: oscillator.frequency.value, start: when, stop: null,
-          scheduledAt: this.currentTime};
+        tone = {
+          type: oscillator.type,
+          frequency: oscillator.frequency.value,
+          start: when,
+          stop: null,
+          scheduledAt: this.currentTime
+        };
         record.tones.push(tone);
         start(when);
       };
@@ -70,12 +76,15 @@ function audioSpy(locked) {
 // frames that are pending, so that a test can see that a waiting page has none.
 function timerSpy() {
   const pending = {timeouts: new Set(), intervals: new Set(), frames: new Set()};
-  window.__pending = () => ({timeouts: pending.timeouts.size, intervals: pending.intervals.size,
-    frames: pending.frames.size});
+  window.__pending = () => ({
+    timeouts: pending.timeouts.size,
+    intervals: pending.intervals.size,
+    frames: pending.frames.size
+  });
   const wrap = (set, clear, kind, once) => {
     const realSet = window[set];
     const realClear = window[clear];
-    window[set] = function (callback, ...rest) {
+    window[set] = function(callback, ...rest) {
       const id = realSet.call(window, (...args) => {
         if (once) {
           pending[kind].delete(id);
@@ -85,7 +94,7 @@ function timerSpy() {
       pending[kind].add(id);
       return id;
     };
-    window[clear] = function (id) {
+    window[clear] = function(id) {
       pending[kind].delete(id);
       return realClear.call(window, id);
     };
@@ -96,7 +105,12 @@ function timerSpy() {
 }
 
 // The modifiers of CDP's Input.dispatchKeyEvent.
-const cdpModifiers = {alt: 1, ctrl: 2, meta: 4, shift: 8};
+const cdpModifiers = {
+  alt: 1,
+  ctrl: 2,
+  meta: 4,
+  shift: 8
+};
 // The keys named by the browser that the tests press, with their key codes.
 const namedKeys = {
   Enter: {code: 'Enter', keyCode: 13, text: '\r'},
@@ -132,8 +146,10 @@ class Browser {
     const executablePath = chromiumPath();
     const {server, url} = await serveSite(site());
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hmerologio-chromium-'));
-    const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+    const args = [
+      '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`
+    ];
     if (process.getuid?.() === 0) {
       args.push('--no-sandbox');  // Chromium will not start as root with its sandbox
     }
@@ -188,7 +204,8 @@ class Page {
     this.requests = [];
     this.types = {};  // the Content-Type of each file the page was sent
 
-    tab.on('console', (message) => this.messages.push(`console ${message.type()}: ${message.text()}`));
+    tab.on(
+        'console', (message) => this.messages.push(`console ${message.type()}: ${message.text()}`));
     tab.on('pageerror', (error) => this.messages.push(`page error: ${error.message}`));
     tab.on('requestfailed', (request) => this.messages.push(`request failed: ${request.url()}`));
     tab.on('response', (response) => {
@@ -203,10 +220,14 @@ class Page {
   // The value of a JavaScript expression in the page, read without a user gesture.
   async evaluate(expression) {
     const {result, exceptionDetails} = await this.cdp.send('Runtime.evaluate', {
-      expression, returnByValue: true, awaitPromise: true, userGesture: false,
+      expression,
+      returnByValue: true,
+      awaitPromise: true,
+      userGesture: false,
     });
     if (exceptionDetails) {
-      throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+      throw new Error(
+          `${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
     }
     return result.value;
   }
@@ -259,10 +280,21 @@ class Page {
     const bits = modifiers.reduce((sum, name) => sum + cdpModifiers[name], 0);
     const named = namedKeys[key];
     const down = named ?
-      {key, code: named.code, windowsVirtualKeyCode: named.keyCode, text: bits ? undefined : named.text} :
-      {key, text: bits & (cdpModifiers.ctrl | cdpModifiers.alt | cdpModifiers.meta) ? undefined : key};
-    await this.cdp.send('Input.dispatchKeyEvent', {type: down.text ? 'keyDown' : 'rawKeyDown', modifiers: bits, ...down});
-    await this.cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', modifiers: bits, key, code: down.code});
+        {
+          key,
+          code: named.code,
+          windowsVirtualKeyCode: named.keyCode,
+          text: bits ? undefined : named.text
+        } :
+        {
+          key,
+          text: bits & (cdpModifiers.ctrl | cdpModifiers.alt | cdpModifiers.meta) ? undefined : key
+        };
+    await this.cdp.send(
+        'Input.dispatchKeyEvent',
+        {type: down.text ? 'keyDown' : 'rawKeyDown', modifiers: bits, ...down});
+    await this.cdp.send(
+        'Input.dispatchKeyEvent', {type: 'keyUp', modifiers: bits, key, code: down.code});
   }
 
   async type(text) {
@@ -335,4 +367,9 @@ function withBrowser() {
   return () => browser;
 }
 
-module.exports = {Browser, golden, withBrowser, sleep};
+module.exports = {
+  Browser,
+  golden,
+  withBrowser,
+  sleep
+};

@@ -8,63 +8,68 @@ const {Browser, golden, withBrowser, sleep} = require('./browser.cjs');
 
 const browser = withBrowser();
 
-const site_files = ['index.html', 'hmerologio.css', 'hmerologio.js', 'hmerologio.wasm', 'favicon.svg'];
+const site_files =
+    ['index.html', 'hmerologio.css', 'hmerologio.js', 'hmerologio.wasm', 'favicon.svg'];
 
-test('the page loads with nothing in the console and no failed request, its icon included', async () => {
-  const fresh = await Browser.launch();  // whose first page asks for the icon
-  try {
-    const page = await fresh.open();
-    await page.openMonth('10', '1582');
-    await page.waitForScreen(golden.october_1582_view, 'the month view of October 1582');
-    assert.deepEqual(page.messages, []);
-    assert.ok(page.requests.includes(page.siteUrl + 'favicon.svg'), 'the icon was asked for');
-    const type = (file) => page.types[page.siteUrl + file].split(';')[0];
-    assert.equal(type('hmerologio.wasm'), 'application/wasm');
-    assert.equal(type('hmerologio.css'), 'text/css');
-    assert.equal(type('hmerologio.js'), 'text/javascript');
-    assert.equal(type('index.html'), 'text/html');
-    assert.equal(type('favicon.svg'), 'image/svg+xml');
-  } finally {
-    await fresh.close();
-  }
-});
+test(
+    'the page loads with nothing in the console and no failed request, its icon included',
+    async () => {
+      const fresh = await Browser.launch();  // whose first page asks for the icon
+      try {
+        const page = await fresh.open();
+        await page.openMonth('10', '1582');
+        await page.waitForScreen(golden.october_1582_view, 'the month view of October 1582');
+        assert.deepEqual(page.messages, []);
+        assert.ok(page.requests.includes(page.siteUrl + 'favicon.svg'), 'the icon was asked for');
+        const type = (file) => page.types[page.siteUrl + file].split(';')[0];
+        assert.equal(type('hmerologio.wasm'), 'application/wasm');
+        assert.equal(type('hmerologio.css'), 'text/css');
+        assert.equal(type('hmerologio.js'), 'text/javascript');
+        assert.equal(type('index.html'), 'text/html');
+        assert.equal(type('favicon.svg'), 'image/svg+xml');
+      } finally {
+        await fresh.close();
+      }
+    });
 
-test('nothing else goes in or out: the own files only, no storage, no cookie, no eval', async () => {
-  const page = await browser().open();
-  await page.openMonth('12', '2599');
-  await page.waitForScreen(golden.december_2599_view, 'the month view of December 2599');
-  const loaded = [...page.requests];
-  await page.type('+');
-  await page.waitForScreen(golden.december_2599_range_end, 'the range-end message');
-  await page.press('Enter');
-  await page.waitForLineEntryAt(21, 27, 'the month prompt');
+test(
+    'nothing else goes in or out: the own files only, no storage, no cookie, no eval', async () => {
+      const page = await browser().open();
+      await page.openMonth('12', '2599');
+      await page.waitForScreen(golden.december_2599_view, 'the month view of December 2599');
+      const loaded = [...page.requests];
+      await page.type('+');
+      await page.waitForScreen(golden.december_2599_range_end, 'the range-end message');
+      await page.press('Enter');
+      await page.waitForLineEntryAt(21, 27, 'the month prompt');
 
-  // The browser asks for the icon when it likes; nothing else comes after the load.
-  const icon = page.siteUrl + 'favicon.svg';
-  assert.deepEqual(page.requests.slice(loaded.length).filter((url) => url !== icon), [],
-      'no request after the page has loaded');
-  const own = site_files.map((file) => page.siteUrl + file);
-  for (const request of page.requests) {
-    assert.ok(own.includes(request), `${request} is one of the site's own files`);
-  }
-  assert.equal(await page.evaluate('document.cookie'), '');
-  assert.equal(await page.evaluate('localStorage.length + sessionStorage.length'), 0);
-  assert.equal(await page.evaluate('indexedDB.databases().then((all) => all.length)'), 0);
-  const policy = await page.evaluate(
-      `document.querySelector('meta[http-equiv="Content-Security-Policy"]').content`);
-  assert.match(policy, /default-src 'none'/);
-  assert.doesNotMatch(policy, /'unsafe-eval'|'unsafe-inline'/);
-  // A script of the page's own cannot build code from text.
-  const built = await page.evaluate(`new Promise((told) => {
+      // The browser asks for the icon when it likes; nothing else comes after the load.
+      const icon = page.siteUrl + 'favicon.svg';
+      assert.deepEqual(
+          page.requests.slice(loaded.length).filter((url) => url !== icon), [],
+          'no request after the page has loaded');
+      const own = site_files.map((file) => page.siteUrl + file);
+      for (const request of page.requests) {
+        assert.ok(own.includes(request), `${request} is one of the site's own files`);
+      }
+      assert.equal(await page.evaluate('document.cookie'), '');
+      assert.equal(await page.evaluate('localStorage.length + sessionStorage.length'), 0);
+      assert.equal(await page.evaluate('indexedDB.databases().then((all) => all.length)'), 0);
+      const policy = await page.evaluate(
+          `document.querySelector('meta[http-equiv="Content-Security-Policy"]').content`);
+      assert.match(policy, /default-src 'none'/);
+      assert.doesNotMatch(policy, /'unsafe-eval'|'unsafe-inline'/);
+      // A script of the page's own cannot build code from text.
+      const built = await page.evaluate(`new Promise((told) => {
     document.addEventListener('securitypolicyviolation', (event) => told(event.violatedDirective));
     const script = document.createElement('script');
     script.textContent = 'window.__built = true';
     document.head.append(script);
   })`);
-  assert.equal(built, 'script-src-elem');
-  assert.equal(await page.evaluate('window.__built === undefined'), true);
-  await page.tab.close();
-});
+      assert.equal(built, 'script-src-elem');
+      assert.equal(await page.evaluate('window.__built === undefined'), true);
+      await page.tab.close();
+    });
 
 test('a key the page handles neither scrolls the page nor opens a browser function', async () => {
   const page = await browser().open();
@@ -73,7 +78,9 @@ test('a key the page handles neither scrolls the page nor opens a browser functi
   await page.evaluate(`document.body.style.minHeight = '400vh';
     window.__keys = [];
     window.addEventListener('keydown', (event) => __keys.push(event.defaultPrevented));`);
-  assert.ok(await page.evaluate('document.scrollingElement.scrollHeight > innerHeight'), 'the page can scroll');
+  assert.ok(
+      await page.evaluate('document.scrollingElement.scrollHeight > innerHeight'),
+      'the page can scroll');
   const pageFiles = () => page.requests.filter((url) => !url.endsWith('/favicon.svg'));
   const before = pageFiles().length;
   // PageDown, Space, ArrowDown and F5 go to the line entry: each adds one cell.
@@ -84,22 +91,24 @@ test('a key the page handles neither scrolls the page nor opens a browser functi
     await page.waitForLineEntryAt(21, column, `the echo of ${JSON.stringify(key)}`);
   }
   assert.equal(await page.evaluate('scrollY'), 0, 'nothing scrolled');
-  assert.deepEqual(await page.evaluate('__keys'), [true, true, true, true], 'the browser was told of none');
+  assert.deepEqual(
+      await page.evaluate('__keys'), [true, true, true, true], 'the browser was told of none');
   assert.equal(pageFiles().length, before, 'F5 reloaded nothing');
   await page.tab.close();
 });
 
-test('while the program waits for a key the page runs no timer and no animation frame', async () => {
-  const page = await browser().open();
-  await page.reachMonthPrompt();
-  assert.deepEqual(await page.pending(), {timeouts: 0, intervals: 0, frames: 0});
-  await page.typeLine('10');
-  await page.waitForLineEntryAt(22, 27, 'the year prompt');
-  await page.typeLine('1582');
-  await page.waitForScreen(golden.october_1582_view, 'the month view of October 1582');
-  assert.deepEqual(await page.pending(), {timeouts: 0, intervals: 0, frames: 0});
-  await page.tab.close();
-});
+test(
+    'while the program waits for a key the page runs no timer and no animation frame', async () => {
+      const page = await browser().open();
+      await page.reachMonthPrompt();
+      assert.deepEqual(await page.pending(), {timeouts: 0, intervals: 0, frames: 0});
+      await page.typeLine('10');
+      await page.waitForLineEntryAt(22, 27, 'the year prompt');
+      await page.typeLine('1582');
+      await page.waitForScreen(golden.october_1582_view, 'the month view of October 1582');
+      assert.deepEqual(await page.pending(), {timeouts: 0, intervals: 0, frames: 0});
+      await page.tab.close();
+    });
 
 test('the screen scales to the window and keeps its 80:25 shape', async () => {
   const page = await browser().open();
@@ -137,7 +146,11 @@ test('touching the screen gives the keyboard the focus, as a phone then shows it
 test('the page links to the other lettering and says how to use the keys', async () => {
   const page = await browser().open();
   await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
-  assert.equal(await page.evaluate(`document.querySelector('#lettering a').getAttribute('href')`), 'greek.html');
-  assert.match(await page.evaluate(`document.getElementById('help').textContent`), /ENTER.*Ctrl\+\\.*Break/s);
+  assert.equal(
+      await page.evaluate(`document.querySelector('#lettering a').getAttribute('href')`),
+      'greek.html');
+  assert.match(
+      await page.evaluate(`document.getElementById('help').textContent`),
+      /ENTER.*Ctrl\+\\.*Break/s);
   await page.tab.close();
 });

@@ -20,7 +20,8 @@ test('the history screen with the month prompt, then a rejected month', async ()
   assert.equal(await page.screen(), golden.history_with_month_prompt);
 
   await page.typeLine('13');
-  await page.waitForScreen(golden.rejected_month_13, 'the message for month 13 and the prompt again');
+  await page.waitForScreen(
+      golden.rejected_month_13, 'the message for month 13 and the prompt again');
   await page.waitForLineEntryAt(21, 27, 'the month prompt again');
   await page.tab.close();
 });
@@ -63,14 +64,16 @@ test('a 300-character paste at a line entry keeps 255 characters', async () => {
   await page.tab.close();
 });
 
-test('a character outside ASCII gives its code page 437 code; one that code page lacks is dropped', async () => {
-  const page = await browser().open();
-  await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
-  await page.type('é€ä');
-  await page.waitForLineEntryAt(19, 56, 'the echo of two characters');
-  assert.match(await page.screen(), /synExish éä\n/);
-  await page.tab.close();
-});
+test(
+    'a character outside ASCII gives its code page 437 code; one that code page lacks is dropped',
+    async () => {
+      const page = await browser().open();
+      await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+      await page.type('é€ä');
+      await page.waitForLineEntryAt(19, 56, 'the echo of two characters');
+      assert.match(await page.screen(), /synExish éä\n/);
+      await page.tab.close();
+    });
 
 // The history screen with a month typed at its prompt, from column 27 of row 21.
 function withMonthTyped(typed) {
@@ -102,7 +105,8 @@ test('the break key at the month view acts on the next key, which it drops', asy
   await page.openMonth('10', '1582');
   await page.waitForScreen(golden.october_1582_view, 'the month view of October 1582');
   await page.pressBreak();
-  await page.evaluate('new Promise((later) => setTimeout(later, 50))');  // the page has run what it had to
+  await page.evaluate(
+      'new Promise((later) => setTimeout(later, 50))');  // the page has run what it had to
   assert.equal(await page.ended(), false, 'the break alone does not end a single-key wait');
 
   await page.type('+');
@@ -138,17 +142,19 @@ test('the Greek page: the same screens in Greek script', async () => {
   await page.tab.close();
 });
 
-test('text from a phone\'s keyboard or an input method is typed as keys, its Backspace too', async () => {
-  const page = await browser().open();
-  await page.reachMonthPrompt();
-  await page.cdp.send('Input.insertText', {text: '1é0'});
-  await page.waitForLineEntryAt(21, 30, 'the echo of three characters');
-  assert.equal((await page.screen()).split('\n')[20], 'DVse to mHna [ 1 , 12 ]   1é0');
-  // What a phone's keyboard sends for Backspace, with no key code of its own.
-  await page.evaluate(`document.getElementById('keyboard').dispatchEvent(
+test(
+    'text from a phone\'s keyboard or an input method is typed as keys, its Backspace too',
+    async () => {
+      const page = await browser().open();
+      await page.reachMonthPrompt();
+      await page.cdp.send('Input.insertText', {text: '1é0'});
+      await page.waitForLineEntryAt(21, 30, 'the echo of three characters');
+      assert.equal((await page.screen()).split('\n')[20], 'DVse to mHna [ 1 , 12 ]   1é0');
+      // What a phone's keyboard sends for Backspace, with no key code of its own.
+      await page.evaluate(`document.getElementById('keyboard').dispatchEvent(
       new InputEvent('beforeinput', {inputType: 'deleteContentBackward', bubbles: true, cancelable: true}))`);
-  await page.waitForLineEntryAt(21, 29, 'one character erased');
-  await page.press('Enter');
-  await page.waitForLineEntryAt(22, 27, 'the year prompt after month 1é');
-  await page.tab.close();
-});
+      await page.waitForLineEntryAt(21, 29, 'one character erased');
+      await page.press('Enter');
+      await page.waitForLineEntryAt(22, 27, 'the year prompt after month 1é');
+      await page.tab.close();
+    });

@@ -46,32 +46,39 @@ test('a rejected entry schedules exactly one tone of 799.7 Hz and 247.2 ms', asy
   assert.equal(tones[0].type, 'square');
   assert.ok(Math.abs(tones[0].frequency - 799.7) < 0.05, `${tones[0].frequency} Hz`);
   assert.ok(Math.abs(tones[0].frequency - pitch_hz) < 1e-3, `${tones[0].frequency} Hz`);
-  assert.ok(Math.abs(tones[0].stop - tones[0].start - length_s) < 1e-9, `${tones[0].stop - tones[0].start} s`);
+  assert.ok(
+      Math.abs(tones[0].stop - tones[0].start - length_s) < 1e-9,
+      `${tones[0].stop - tones[0].start} s`);
   assert.ok(Math.abs(length_s - 0.2472) < 1e-4);
   await page.tab.close();
 });
 
-test('forty "x" keys at the month view sound back to back, never more than 32 waiting', async () => {
-  const page = await browser().open();
-  await page.openMonth('10', '1582');
-  await page.waitForScreen(golden.october_1582_view, 'the month view of October 1582');
-  await beepTimes(page, 40);
+test(
+    'forty "x" keys at the month view sound back to back, never more than 32 waiting', async () => {
+      const page = await browser().open();
+      await page.openMonth('10', '1582');
+      await page.waitForScreen(golden.october_1582_view, 'the month view of October 1582');
+      await beepTimes(page, 40);
 
-  const tones = await page.tones();
-  assert.equal(tones.length, 40);
-  let most_waiting = 0;
-  tones.forEach((tone, i) => {
-    if (i > 0) {
-      assert.equal(tone.start, tones[i - 1].stop, `tone ${i + 1} starts where tone ${i} ends`);
-    }
-    // Behind the one playing when this one was queued: those not yet started, itself included.
-    const waiting = tones.slice(0, i + 1).filter((earlier) => earlier.start > tone.scheduledAt + same_time_s).length;
-    most_waiting = Math.max(most_waiting, waiting);
-  });
-  assert.equal(most_waiting, max_waiting, 'the queue fills up to 32 and no further');
-  assert.ok(tones[33].scheduledAt >= tones[0].stop - same_time_s, 'the 34th waits until the first has ended');
-  await page.tab.close();
-});
+      const tones = await page.tones();
+      assert.equal(tones.length, 40);
+      let most_waiting = 0;
+      tones.forEach((tone, i) => {
+        if (i > 0) {
+          assert.equal(tone.start, tones[i - 1].stop, `tone ${i + 1} starts where tone ${i} ends`);
+        }
+        // Behind the one playing when this one was queued: those not yet started, itself included.
+        const waiting = tones.slice(0, i + 1)
+                            .filter((earlier) => earlier.start > tone.scheduledAt + same_time_s)
+                            .length;
+        most_waiting = Math.max(most_waiting, waiting);
+      });
+      assert.equal(most_waiting, max_waiting, 'the queue fills up to 32 and no further');
+      assert.ok(
+          tones[33].scheduledAt >= tones[0].stop - same_time_s,
+          'the 34th waits until the first has ended');
+      await page.tab.close();
+    });
 
 test('after the break key the page ends only when the queued tones have played', async () => {
   const page = await browser().open();
@@ -86,31 +93,36 @@ test('after the break key the page ends only when the queued tones have played',
   await page.waitUntil(() => page.ended(), 'the page to say that the program has ended');
   assert.ok((await page.audioNow()) >= last_stop - same_time_s, 'every queued tone has played');
   assert.equal(await page.screen(), golden.october_1582_view, 'the last screen stays');
-  assert.deepEqual(await page.cursor(), {row: 23, column: 23, visible: true}, 'the cursor mark shows');
+  assert.deepEqual(
+      await page.cursor(), {row: 23, column: 23, visible: true}, 'the cursor mark shows');
   await page.tab.close();
 });
 
-test('with audio locked the queue keeps time by the wall clock, and the end still comes', async () => {
-  const page = await browser().open('index.html', {audio: 'locked'});
-  await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
-  // 34 Ctrl+G echoed at the line entry: the 34th beep waits for the first
-  // tone's end; then an "x" shows that the wait has passed.
-  for (let i = 0; i < max_waiting + 2; ++i) {
-    await page.press('g', ['ctrl']);
-  }
-  await page.type('x');
-  await page.waitForLineEntryAt(19, 55, 'the echo of "x" after 34 tones');
-  assert.equal((await page.tones()).length, 0, 'no tone sounds while audio is locked');
-  await page.tab.close();
-});
+test(
+    'with audio locked the queue keeps time by the wall clock, and the end still comes',
+    async () => {
+      const page = await browser().open('index.html', {audio: 'locked'});
+      await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+      // 34 Ctrl+G echoed at the line entry: the 34th beep waits for the first
+      // tone's end; then an "x" shows that the wait has passed.
+      for (let i = 0; i < max_waiting + 2; ++i) {
+        await page.press('g', ['ctrl']);
+      }
+      await page.type('x');
+      await page.waitForLineEntryAt(19, 55, 'the echo of "x" after 34 tones');
+      assert.equal((await page.tones()).length, 0, 'no tone sounds while audio is locked');
+      await page.tab.close();
+    });
 
-test('with audio locked the break key ends the page once the tones have had their time', async () => {
-  const page = await browser().open('index.html', {audio: 'locked'});
-  await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
-  for (let i = 0; i < 3; ++i) {
-    await page.press('g', ['ctrl']);
-  }
-  await page.pressBreak();
-  await page.waitUntil(() => page.ended(), 'the page to say that the program has ended');
-  await page.tab.close();
-});
+test(
+    'with audio locked the break key ends the page once the tones have had their time',
+    async () => {
+      const page = await browser().open('index.html', {audio: 'locked'});
+      await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+      for (let i = 0; i < 3; ++i) {
+        await page.press('g', ['ctrl']);
+      }
+      await page.pressBreak();
+      await page.waitUntil(() => page.ended(), 'the page to say that the program has ended');
+      await page.tab.close();
+    });
