@@ -25,6 +25,8 @@ namespace scan_code = console::scan_code;
 // milliseconds is read as part of a key's escape sequence.
 constexpr int escape_delay_ms = 25;
 
+constexpr int escape_byte = 0x1B;
+
 // The keys without a character that the terminal library has codes of its
 // own for, with their PC scan codes.
 constexpr std::array extended_keys{
@@ -136,6 +138,8 @@ void KeyReader::learn_the_terminals_keys() {
       learned_keys_.push_back(ExtendedKey{curses_code, key.scan_code});
     }
   }
+  const char* mouse_report = string_capability("kmous");
+  mouse_report_start_ = mouse_report != nullptr ? mouse_report : "";
 }
 
 // A key the terminal library reports by its own code. The keypad's ENTER and
@@ -158,18 +162,33 @@ std::optional<Key> KeyReader::key_of_library_code(int curses_code) const {
   return key_of_keypad_code(curses_code);
 }
 
+// Input held back from looking ahead comes first.
+int KeyReader::next_input() {
+  if (held_inputs_.empty()) {
+    return getch();
+  }
+  const int input = held_inputs_.front();
+  held_inputs_.pop_front();
+  return input;
+}
+
 // A byte no character begins with is dropped alone; a key the library decoded
-// itself interrupts a character begun before it.
+// itself, or a control sequence dropped, interrupts a character begun before it.
 std::optional<Key> KeyReader::next_key() {
   for (;;) {
-    const int input = getch();
+    const int input = next_input();
     if (input == ERR) {
       return std::nullopt;
     }
     std::optional<Key> key;
-    if (input >= KEY_MIN) {
+    if (input == KEY_MOUSE) {
+      typed_bytes_.drop_incomplete();
+      drop_mouse_report();
+    } else if (input >= KEY_MIN) {
       typed_bytes_.drop_incomplete();
       key = key_of_library_code(input);
+    } else if (input == escape_byte && dropped_control_sequence()) {
+      typed_bytes_.drop_incomplete();
     } else if (const std::optional<char32_t> character =
                    typed_bytes_.take(static_cast<unsigned char>(input))) {
       key = console::key_of_typed_character(*character);
@@ -180,7 +199,64 @@ std::optional<Key> KeyReader::next_key() {
   }
 }
 
+// The library gives an Esc for the start of a sequence it cannot name, and
+// then the rest of the sequence byte by byte. The bytes a terminal sends with
+// the Esc are already waiting; an Esc typed alone comes after the escape delay
+// with nothing behind it. So only the waiting input counts: it is never waited
+// for. Whether what followed the Esc was taken as a sequence and dropped; if
+// not, the Esc is a key, and the input after it keys of their own.
+bool KeyReader::dropped_control_sequence() {
+  console::ControlSequence sequence;
+  return drop_rest_of(sequence);
+}
+
+// The library takes its mouse report sequence as one key; the program never
+// asks for mouse reports, and the rest of the report follows as bytes.
+void KeyReader::drop_mouse_report() {
+  console::ControlSequence sequence;
+  for (std::size_t i = 1; i < mouse_report_start_.size(); ++i) {  // after its Esc
+    if (sequence.take(static_cast<unsigned char>(mouse_report_start_[i])) !=
+        console::ControlSequence::Step::goes_on) {
+      return;
+    }
+  }
+  if (sequence.taken().size() > 1) {
+    drop_rest_of(sequence);
+  }
+}
+
+// Takes waiting input into the sequence until it is complete; the input that
+// is no part of it is held as the next key. A sequence cut short is dropped as
+// far as it came, except a lone introducer: Esc and [ or O are also what
+// Alt+[ and Alt+O send, and stay those keys.
+bool KeyReader::drop_rest_of(console::ControlSequence& sequence) {
+  using Step = console::ControlSequence::Step;
+  for (;;) {
+    const int input = next_input();
+    const Step step = input == ERR || input >= KEY_MIN
+                          ? Step::not_part
+                          : sequence.take(static_cast<unsigned char>(input));
+    if (step == Step::goes_on) {
+      continue;
+    }
+    if (step == Step::complete) {
+      return true;
+    }
+    const bool typed_as_keys = sequence.taken().size() <= 1;
+    if (typed_as_keys) {
+      for (const char byte : sequence.taken()) {
+        held_inputs_.push_back(static_cast<unsigned char>(byte));
+      }
+    }
+    if (input != ERR) {
+      held_inputs_.push_back(input);
+    }
+    return !typed_as_keys;
+  }
+}
+
 void KeyReader::drop_waiting_keys() {
+  held_inputs_.clear();
   flushinp();
   typed_bytes_.drop_incomplete();
 }

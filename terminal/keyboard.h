@@ -4,9 +4,12 @@
 // the characters are decoded here, byte by byte.
 #pragma once
 
+#include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "console/control_sequence.h"
 #include "console/keys.h"
 #include "console/typed_bytes.h"
 
@@ -32,16 +35,25 @@ class KeyReader {
   // keypad mode.
   void learn_the_terminals_keys();
   // The next key the terminal library has waiting, or nothing when it has
-  // none. Input that makes no key is dropped.
+  // none. Input that makes no key is dropped, and so is a control sequence
+  // that the library could not name.
   std::optional<console::Key> next_key();
   // Drops every key waiting in the type-ahead buffer, and the start of an
   // incomplete character.
   void drop_waiting_keys();
 
  private:
+  int next_input();
   std::optional<console::Key> key_of_library_code(int curses_code) const;
+  bool dropped_control_sequence();
+  void drop_mouse_report();
+  bool drop_rest_of(console::ControlSequence& sequence);
 
   std::vector<ExtendedKey> learned_keys_;
+  // The library's mouse report sequence, which it takes in whole as a key.
+  std::string mouse_report_start_;
+  // Input read ahead to see where a control sequence ends, and not part of it.
+  std::deque<int> held_inputs_;
   console::TypedBytes typed_bytes_;
 };
 
