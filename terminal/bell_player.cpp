@@ -12,8 +12,8 @@ namespace {
 using console::TimerTicks;
 using Clock = std::chrono::steady_clock;
 
-Clock::time_point time_point_of(TimerTicks time) {
-  return Clock::time_point(std::chrono::duration_cast<Clock::duration>(console::nanoseconds(time)));
+Clock::duration duration_of(TimerTicks time) {
+  return std::chrono::duration_cast<Clock::duration>(console::nanoseconds(time));
 }
 
 }  // namespace
@@ -29,7 +29,38 @@ BellPlayer::~BellPlayer() {
   thread_.join();
 }
 
-TimerTicks BellPlayer::now() const { return console::timer_ticks(Clock::now().time_since_epoch()); }
+TimerTicks BellPlayer::now() const {
+  std::lock_guard lock(mutex_);
+  return now_locked();
+}
+
+TimerTicks BellPlayer::now_locked() const {
+  const Clock::time_point steady_now = paused_at_.value_or(Clock::now());
+  return console::timer_ticks(steady_now.time_since_epoch() - stopped_for_);
+}
+
+Clock::time_point BellPlayer::steady_time_of(TimerTicks time) const {
+  return Clock::time_point(duration_of(time) + stopped_for_);
+}
+
+void BellPlayer::pause() {
+  std::lock_guard lock(mutex_);
+  if (!paused_at_) {
+    paused_at_ = Clock::now();
+  }
+}
+
+void BellPlayer::resume() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!paused_at_) {
+      return;
+    }
+    stopped_for_ += Clock::now() - *paused_at_;
+    paused_at_.reset();
+  }
+  changed_.notify_all();
+}
 
 void BellPlayer::sound(TimerTicks start) {
   {
@@ -54,23 +85,26 @@ bool BellPlayer::wait_until(TimerTicks time) {
     if (ending_()) {
       return false;
     }
-    std::this_thread::sleep_until(time_point_of(std::min(time, now + console::tone_length)));
+    std::this_thread::sleep_for(duration_of(std::min(time - now, console::tone_length)));
   }
   return !ending_();
 }
 
 // Rings each bell at its start; a bell dropped while its turn is awaited is
-// never rung.
+// never rung. While paused, none rings; a resume makes the wait start again,
+// since the start then lies later on the steady clock.
 void BellPlayer::ring_bells(const std::stop_token& stop) {
   std::unique_lock lock(mutex_);
   while (!stop.stop_requested()) {
-    if (starts_.empty()) {
-      changed_.wait(lock, stop, [this] { return !starts_.empty(); });
+    if (starts_.empty() || paused_at_) {
+      changed_.wait(lock, stop, [this] { return !starts_.empty() && !paused_at_; });
       continue;
     }
     const TimerTicks start = starts_.front();
-    const bool dropped = changed_.wait_until(lock, stop, time_point_of(start), [&] {
-      return starts_.empty() || starts_.front() != start;
+    const Clock::duration stopped_for = stopped_for_;
+    const bool dropped = changed_.wait_until(lock, stop, steady_time_of(start), [&] {
+      return starts_.empty() || starts_.front() != start || paused_at_ ||
+             stopped_for_ != stopped_for;
     });
     if (dropped || stop.stop_requested()) {
       continue;

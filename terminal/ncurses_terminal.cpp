@@ -149,6 +149,8 @@ class NcursesTerminal final : public console::TerminalPort {
   // Rings the terminal bell once. Safe from any thread: the bell never lands
   // inside what a refresh writes.
   void ring_bell();
+  // The bell player that pauses at every stop until the continue, or none.
+  void pause_at_stops(BellPlayer* bells) { bells_paused_at_stops_ = bells; }
 
  private:
   static termios modes_found();
@@ -192,6 +194,7 @@ class NcursesTerminal final : public console::TerminalPort {
   bool cursor_mark_visible_ = false;
   InputRelay input_;
   KeyReader keys_;
+  BellPlayer* bells_paused_at_stops_ = nullptr;
 };
 
 termios NcursesTerminal::modes_found() {
@@ -458,6 +461,9 @@ void NcursesTerminal::act_on_signals() {
 // Stops as at the end: the modes as found, the cursor mark shown, the normal
 // screen back; then the program stops until it is continued.
 void NcursesTerminal::stop_as_asked() {
+  if (bells_paused_at_stops_ != nullptr) {
+    bells_paused_at_stops_->pause();
+  }
   input_.pause();
   {
     const OutputSection output(output_mutex_, stuck_output_watch_);
@@ -489,6 +495,9 @@ void NcursesTerminal::continue_after_stop() {
   take_current_size();
   draw_all_from_scratch();  // its refresh enters the program's screen again
   input_.resume();
+  if (bells_paused_at_stops_ != nullptr) {
+    bells_paused_at_stops_->resume();
+  }
 }
 
 void NcursesTerminal::take_current_size() {
@@ -544,11 +553,17 @@ bool on_a_terminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO)
 // told the program to end. The program's own waits for them (the playing out
 // at the end, a beep while 32 wait) are waits like those for a key: they act
 // on the signals that come meanwhile, so that an ending signal ends the run at
-// once and a stop stops it.
+// once and a stop stops it. The time the program spends stopped is no time of
+// the tones': they go on after the continue where they were.
 class TerminalTones final : public console::TonePlayer {
  public:
   explicit TerminalTones(NcursesTerminal& terminal)
-      : terminal_(terminal), bells_([&terminal] { terminal.ring_bell(); }, end_signalled) {}
+      : terminal_(terminal), bells_([&terminal] { terminal.ring_bell(); }, end_signalled) {
+    terminal_.pause_at_stops(&bells_);
+  }
+  ~TerminalTones() override { terminal_.pause_at_stops(nullptr); }
+  TerminalTones(const TerminalTones&) = delete;
+  TerminalTones& operator=(const TerminalTones&) = delete;
 
   console::TimerTicks now() const override { return bells_.now(); }
   void sound(console::TimerTicks start) override { bells_.sound(start); }

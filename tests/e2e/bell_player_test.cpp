@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace hmerologio::terminal {
@@ -78,6 +79,25 @@ TEST_F(BellPlayerFixture, TheEndStopsAWait) {
   ending = true;
   EXPECT_FALSE(player.wait_until(player.now() + 100 * tone_length))
       << "returns at once, not in 25 s";
+}
+
+// A stop is no time of the tones': while paused the clock stands still, and
+// after the resume it goes on from where it stood.
+TEST_F(BellPlayerFixture, ThePausedClockStandsStill) {
+  player.pause();
+  const TimerTicks at_the_pause = player.now();
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(player.now(), at_the_pause);
+  player.resume();
+  EXPECT_GE(player.now(), at_the_pause);
+  EXPECT_LT(player.now(), at_the_pause + 100 * tone_length) << "the pause counted as time";
+}
+
+TEST_F(BellPlayerFixture, AfterTheResumeTheBellsRingAgain) {
+  player.pause();
+  player.sound(player.now());
+  player.resume();
+  EXPECT_EQ(bells.wait_for(1).size(), 1u);
 }
 
 }  // namespace

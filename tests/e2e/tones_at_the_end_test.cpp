@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -78,16 +79,32 @@ INSTANTIATE_TEST_SUITE_P(Terminal, EndingSignalWhilePlayingOut,
                          ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
+// The program as a job of the shell, stopped from outside while the tones
+// play out.
+class StopWhilePlayingOut : public ::testing::Test {
+ protected:
+  static ProgramSetup as_a_job() {
+    ProgramSetup setup;
+    setup.job_control = JobControl::shell_keeping_modes;
+    return setup;
+  }
+
+  ::testing::AssertionResult stopped_while_playing_out() {
+    if (::testing::AssertionResult playing = playing_out(terminal); !playing) {
+      return playing;
+    }
+    terminal.send_signal(SIGTSTP);
+    return terminal.wait_for_stop(end_deadline) << "a stop while playing out";
+  }
+
+  TerminalEmulator terminal{{LINE_ECHO_PROGRAM, "line"}, as_a_job()};
+};
+
 // A stop while the tones play out gives the terminal back as any stop does;
 // after the continue the rest of the tones play and the end comes as after
 // the break key.
-TEST(StopWhilePlayingOut, StopsAndAfterFgPlaysTheRestAndEndsWithStatusZero) {
-  ProgramSetup setup;
-  setup.job_control = JobControl::shell_keeping_modes;
-  TerminalEmulator terminal({LINE_ECHO_PROGRAM, "line"}, std::move(setup));
-  ASSERT_TRUE(playing_out(terminal));
-  terminal.send_signal(SIGTSTP);
-  ASSERT_TRUE(terminal.wait_for_stop(end_deadline)) << "a stop while playing out";
+TEST_F(StopWhilePlayingOut, StopsAndAfterFgPlaysTheRestAndEndsWithStatusZero) {
+  ASSERT_TRUE(stopped_while_playing_out());
   EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text());
   EXPECT_TRUE(terminal.wait_until([&] { return !terminal.on_alternate_screen(); },
                                   "the normal screen at the stop"));
@@ -98,6 +115,32 @@ TEST(StopWhilePlayingOut, StopsAndAfterFgPlaysTheRestAndEndsWithStatusZero) {
   ASSERT_EQ(terminal.wait_for_end(), exit_status(0));
   EXPECT_EQ(terminal.bells(), queued_tones) << "every queued tone sounds, none twice";
   EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text());
+}
+
+// A long stop while the tones play out is no time of the tones': after the
+// continue the rest go on at their pace, one tone's length apart, instead of
+// ringing at once all those that the stop made overdue. Counted when the
+// redrawn screen is seen, then ended by a signal: only the bell that was due
+// next, and those a loaded machine's slack gives time for, may have rung.
+TEST_F(StopWhilePlayingOut, AfterALongStopTheRestKeepTheirPace) {
+  ASSERT_TRUE(stopped_while_playing_out());
+  const int bells_at_the_stop = terminal.bells();
+  constexpr std::chrono::milliseconds tone{247};
+  constexpr int overdue_after_the_stop = 12;  // more than the slack lets ring
+  std::this_thread::sleep_for(overdue_after_the_stop * tone);
+  ASSERT_GT(queued_tones - bells_at_the_stop, overdue_after_the_stop);
+
+  terminal.continue_in_foreground();
+  ASSERT_TRUE(terminal.wait_until(
+      [&] { return terminal.on_alternate_screen() && terminal.row(1) == "> x"; },
+      "the screen drawn again after the continue"));
+  terminal.send_signal(SIGTERM);
+  ASSERT_EQ(terminal.wait_for_end(end_deadline), exit_status(status_after_signal(SIGTERM)));
+  const int rung_after_the_continue = terminal.bells() - bells_at_the_stop;
+  std::printf("%d bells after the continue, of %d overdue\n", rung_after_the_continue,
+              overdue_after_the_stop);
+  EXPECT_LE(rung_after_the_continue, 2 + static_cast<int>(deadline_slack / tone))
+      << "the bells that the stop made overdue rang at once";
 }
 
 }  // namespace
