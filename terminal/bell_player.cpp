@@ -19,10 +19,10 @@ Clock::duration duration_of(TimerTicks time) {
 }  // namespace
 
 BellPlayer::BellPlayer(std::function<void()> ring, std::function<bool()> ending)
-    : ring_(std::move(ring)), ending_(std::move(ending)), thread_([this] {
-        const SignalsBlocked blocked;  // signals go to the main thread alone
-        return std::jthread([this](const std::stop_token& stop) { ring_bells(stop); });
-      }()) {}
+    : ring_(std::move(ring)),
+      ending_(std::move(ending)),
+      thread_(thread_without_signals<std::jthread>(
+          [this](const std::stop_token& stop) { ring_bells(stop); })) {}
 
 BellPlayer::~BellPlayer() {
   thread_.request_stop();

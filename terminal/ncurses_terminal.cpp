@@ -583,12 +583,8 @@ class TerminalTones final : public console::TonePlayer {
 
 int run_on_taken_terminal(Lettering lettering, const std::function<void(console::Console&)>& body) {
   NcursesTerminal terminal(lettering);
-  std::optional<TerminalTones> tones;
-  {
-    const SignalsBlocked blocked;  // the bell player's thread takes no signal
-    tones.emplace(terminal);
-  }
-  return console::run_console(terminal, *tones, lettering, body);
+  TerminalTones tones(terminal);
+  return console::run_console(terminal, tones, lettering, body);
 }
 
 }  // namespace

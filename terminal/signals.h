@@ -99,11 +99,12 @@ class SignalsBlocked {
   sigset_t previous_{};
 };
 
-// A helper thread that never takes a signal.
-template <class Function>
-std::thread thread_without_signals(Function&& function) {
+// A helper thread (a std::thread, or a std::jthread that can be asked to
+// stop) that never takes a signal.
+template <class Thread = std::thread, class Function>
+Thread thread_without_signals(Function&& function) {
   const SignalsBlocked blocked;
-  return std::thread(std::forward<Function>(function));
+  return Thread(std::forward<Function>(function));
 }
 
 }  // namespace hmerologio::terminal
