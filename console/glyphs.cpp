@@ -145,6 +145,14 @@ char32_t shown_glyph(const Screen& screen, int row, int column, bool utf8) {
   return shown_glyph(screen.row_cells(row)[static_cast<std::size_t>(column - 1)], utf8);
 }
 
+std::string shown_row_text(const Screen& screen, int row, bool utf8, int columns) {
+  std::u32string glyphs;
+  for (int column = 1; column <= columns; ++column) {
+    glyphs += shown_glyph(screen, row, column, utf8);
+  }
+  return utf8_text(glyphs);
+}
+
 std::string utf8_text(std::u32string_view characters) {
   std::string text;
   for (char32_t character : characters) {

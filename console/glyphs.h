@@ -31,4 +31,7 @@ char32_t shown_glyph(const Screen& screen, int row, int column, bool utf8);
 // Characters in UTF-8, as a UTF-8 terminal takes them.
 std::string utf8_text(std::u32string_view characters);
 
+// The first `columns` cells of a row as the terminal shows them, in UTF-8.
+std::string shown_row_text(const Screen& screen, int row, bool utf8, int columns = screen_columns);
+
 }  // namespace hmerologio::console

@@ -529,11 +529,7 @@ void NcursesTerminal::leave_last_screen_readable() {
     for (int row = 1; row <= last_row; ++row) {
       const std::string codes = shown_.row_text(row);
       const std::size_t length = codes.find_last_not_of(' ') + 1;  // 0 for a blank row
-      std::u32string glyphs;
-      for (std::size_t i = 0; i < length; ++i) {
-        glyphs += console::shown_glyph(shown_, row, static_cast<int>(i) + 1, utf8_);
-      }
-      text += console::utf8_text(glyphs) + '\n';
+      text += console::shown_row_text(shown_, row, utf8_, static_cast<int>(length)) + '\n';
     }
     std::fputs(text.c_str(), stdout);
   } else {

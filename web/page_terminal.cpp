@@ -23,15 +23,6 @@ namespace {
 
 constexpr bool utf8_page = true;  // the page shows every glyph and Greek letter
 
-// One row of the screen as the page shows it: the glyph of every cell.
-std::string row_text(const console::Screen& screen, int row) {
-  std::u32string glyphs;
-  for (const console::Cell& cell : screen.row_cells(row)) {
-    glyphs += console::shown_glyph(cell, utf8_page);
-  }
-  return console::utf8_text(glyphs);
-}
-
 }  // namespace
 
 PageTerminal::PageTerminal() { page_attach(this); }
@@ -47,7 +38,7 @@ void PageTerminal::present(const console::Screen& screen) {
     const auto now = screen.row_cells(row);
     const auto before = shown_.row_cells(row);
     if (!drawn_ || !std::equal(now.begin(), now.end(), before.begin())) {
-      const std::string text = row_text(screen, row);
+      const std::string text = console::shown_row_text(screen, row, utf8_page);
       page_draw_row(row, text.data(), static_cast<int>(text.size()));
     }
   }

@@ -28,12 +28,9 @@ std::string greek_script(std::string_view text) {
 }
 
 std::string shown_row(const Screen& screen, int row) {
-  std::u32string glyphs;
-  for (int column = 1; column <= screen_columns; ++column) {
-    glyphs += shown_glyph(screen, row, column, true);
-  }
-  glyphs.erase(glyphs.find_last_not_of(U' ') + 1);
-  return utf8_text(glyphs);
+  std::string shown = shown_row_text(screen, row, true);
+  shown.erase(shown.find_last_not_of(' ') + 1);
+  return shown;
 }
 
 TEST(GreekLettering, EveryWordOfTheProgramReadsAsWritten) {

@@ -105,12 +105,9 @@ void ScriptedTerminal::end_script(console::BreakWakes wakes) {
 std::string utf8_screen_text(const console::Screen& screen) {
   std::string text;
   for (int row = 1; row <= console::screen_rows; ++row) {
-    std::u32string glyphs;
-    for (int column = 1; column <= console::screen_columns; ++column) {
-      glyphs += console::shown_glyph(screen, row, column, true);
-    }
-    glyphs.erase(glyphs.find_last_not_of(U' ') + 1);
-    text += console::utf8_text(glyphs) + '\n';
+    std::string shown = console::shown_row_text(screen, row, true);
+    shown.erase(shown.find_last_not_of(' ') + 1);  // a blank shows as a space, in one byte
+    text += shown + '\n';
   }
   return text;
 }
