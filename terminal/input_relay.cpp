@@ -1,6 +1,5 @@
 #include "terminal/input_relay.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -19,28 +18,9 @@ namespace {
 constexpr char break_byte = 0x1C;
 constexpr std::size_t most_read_at_once = 256;
 
-std::array<int, 2> make_pipe() {
-  std::array<int, 2> ends{};
-  if (pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw std::system_error(errno, std::generic_category(), "pipe2");
-  }
-  return ends;
-}
-
-void drain(int read_end) {
-  std::array<char, most_read_at_once> bytes;
-  while (read(read_end, bytes.data(), bytes.size()) > 0) {
-  }
-}
-
-void wake(int write_end) {
-  const char byte = 0;
-  [[maybe_unused]] const ssize_t written = write(write_end, &byte, 1);
-}
-
 }  // namespace
 
-InputRelay::InputRelay() : relayed_(make_pipe()), control_(make_pipe()) {
+InputRelay::InputRelay() : relayed_(make_self_pipe()), control_(make_self_pipe()) {
   library_input_ = fdopen(relayed_[0], "r");
   if (library_input_ == nullptr) {
     throw std::system_error(errno, std::generic_category(), "fdopen");
@@ -54,7 +34,7 @@ InputRelay::~InputRelay() {
     finishing_ = true;
   }
   changed_.notify_all();
-  wake(control_[1]);
+  write_wake_byte(control_[1]);
   thread_.join();
   std::fclose(library_input_);  // and with it the pipe's read end
   if (relayed_[1] >= 0) {
@@ -67,7 +47,7 @@ InputRelay::~InputRelay() {
 void InputRelay::pause() {
   std::unique_lock lock(mutex_);
   pause_asked_ = true;
-  wake(control_[1]);
+  write_wake_byte(control_[1]);
   changed_.wait(lock, [this] { return paused_; });
 }
 
@@ -86,7 +66,7 @@ void InputRelay::drop_waiting() {
   std::lock_guard lock(mutex_);
   pending_.clear();
   tcflush(STDIN_FILENO, TCIFLUSH);
-  drain(relayed_[0]);
+  drain_pipe(relayed_[0]);
 }
 
 // Reads only what the terminal has waiting, and relays only what the pipe
@@ -130,7 +110,7 @@ bool InputRelay::wait_for_input_or_room(bool relaying) {
     }
   }
   if (watched[1].revents != 0) {
-    drain(control_[0]);
+    drain_pipe(control_[0]);
     return false;
   }
   return true;

@@ -35,11 +35,6 @@ constexpr std::array watched_signals{resize_signal, stop_signal, continue_signal
                                      SIGHUP,        SIGINT,      SIGQUIT};
 static_assert(watched_signals.size() == watched_signal_count);
 
-void write_wake_byte(const std::atomic<int>& pipe_write) {
-  const char byte = 0;
-  [[maybe_unused]] const ssize_t written = write(pipe_write, &byte, 1);
-}
-
 void on_signal(int signal_number) {
   const int saved_errno = errno;
   switch (signal_number) {
@@ -67,6 +62,25 @@ std::atomic<int>& published_write_end(WakeOn wake_on) {
 
 }  // namespace
 
+std::array<int, 2> make_self_pipe() {
+  std::array<int, 2> ends{};
+  if (pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+    throw std::system_error(errno, std::generic_category(), "pipe2");
+  }
+  return ends;
+}
+
+void write_wake_byte(int write_end) {
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t written = write(write_end, &byte, 1);
+}
+
+void drain_pipe(int read_end) {
+  std::array<char, 256> bytes;
+  while (read(read_end, bytes.data(), bytes.size()) > 0) {
+  }
+}
+
 bool break_signalled() { return break_flag; }
 
 void request_break() {
@@ -86,10 +100,8 @@ int status_of_requested_end() {
                             : console::exit_status::success;
 }
 
-WakePipe::WakePipe(WakeOn wake_on) : published_(published_write_end(wake_on)) {
-  if (pipe2(ends_.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw std::system_error(errno, std::generic_category(), "pipe2");
-  }
+WakePipe::WakePipe(WakeOn wake_on)
+    : ends_(make_self_pipe()), published_(published_write_end(wake_on)) {
   published_ = ends_[1];
 }
 
@@ -101,11 +113,7 @@ WakePipe::~WakePipe() {
 
 void WakePipe::wake() const { write_wake_byte(published_); }
 
-void WakePipe::drain() const {
-  std::array<char, 64> bytes;
-  while (read(ends_[0], bytes.data(), bytes.size()) > 0) {
-  }
-}
+void WakePipe::drain() const { drain_pipe(ends_[0]); }
 
 SignalHandlers::SignalHandlers() {
   struct sigaction action {};

@@ -32,6 +32,15 @@ void request_break();
 // signal, or that of the break key.
 int status_of_requested_end();
 
+// A pipe whose ends neither block nor pass to other programs, {read end, write
+// end}. Throws std::system_error when the pipe cannot be made.
+std::array<int, 2> make_self_pipe();
+// Writes one byte that wakes the pipe's reader; safe in a signal handler, and
+// nothing when the pipe is full or gone (its reader is awake anyway).
+void write_wake_byte(int write_end);
+// Reads every byte waiting in the pipe, without blocking.
+void drain_pipe(int read_end);
+
 // Which signals a wake pipe hears of.
 enum class WakeOn {
   every_signal,  // the main thread's wait for a key
