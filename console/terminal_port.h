@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "console/end_of_run.h"
+#include "console/exit_status.h"
 #include "console/keys.h"
 #include "console/screen.h"
 

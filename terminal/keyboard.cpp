@@ -206,17 +206,17 @@ std::optional<Key> KeyReader::next_key() {
 // for. Whether what followed the Esc was taken as a sequence and dropped; if
 // not, the Esc is a key, and the input after it keys of their own.
 bool KeyReader::dropped_control_sequence() {
-  console::ControlSequence sequence;
+  ControlSequence sequence;
   return drop_rest_of(sequence);
 }
 
 // The library takes its mouse report sequence as one key; the program never
 // asks for mouse reports, and the rest of the report follows as bytes.
 void KeyReader::drop_mouse_report() {
-  console::ControlSequence sequence;
+  ControlSequence sequence;
   for (std::size_t i = 1; i < mouse_report_start_.size(); ++i) {  // after its Esc
     if (sequence.take(static_cast<unsigned char>(mouse_report_start_[i])) !=
-        console::ControlSequence::Step::goes_on) {
+        ControlSequence::Step::goes_on) {
       return;
     }
   }
@@ -229,8 +229,8 @@ void KeyReader::drop_mouse_report() {
 // is no part of it is held as the next key. A sequence cut short is dropped as
 // far as it came, except a lone introducer: Esc and [ or O are also what
 // Alt+[ and Alt+O send, and stay those keys.
-bool KeyReader::drop_rest_of(console::ControlSequence& sequence) {
-  using Step = console::ControlSequence::Step;
+bool KeyReader::drop_rest_of(ControlSequence& sequence) {
+  using Step = ControlSequence::Step;
   for (;;) {
     const int input = next_input();
     const Step step = input == ERR || input >= KEY_MIN

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/control_sequence.h"
 #include "console/keys.h"
-#include "console/typed_bytes.h"
+#include "terminal/control_sequence.h"
+#include "terminal/typed_bytes.h"
 
 namespace hmerologio::terminal {
 
@@ -47,14 +47,14 @@ class KeyReader {
   std::optional<console::Key> key_of_library_code(int curses_code) const;
   bool dropped_control_sequence();
   void drop_mouse_report();
-  bool drop_rest_of(console::ControlSequence& sequence);
+  bool drop_rest_of(ControlSequence& sequence);
 
   std::vector<ExtendedKey> learned_keys_;
   // The library's mouse report sequence, which it takes in whole as a key.
   std::string mouse_report_start_;
   // Input read ahead to see where a control sequence ends, and not part of it.
   std::deque<int> held_inputs_;
-  console::TypedBytes typed_bytes_;
+  TypedBytes typed_bytes_;
 };
 
 }  // namespace hmerologio::terminal

@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "tests/support/console_fakes.h"
+#include "tests/support/expected_screens.h"
 
 namespace hmerologio::testing {
 namespace {
@@ -59,6 +60,20 @@ TEST(EndOfRun, AnEndRequestWhileTheTonesPlayOutEndsTheRunWithItsStatus) {
   EXPECT_EQ(run_with_three_tones_then_the_break(player), status_after_sigterm);
   EXPECT_EQ(player.starts().size(), 3u);
   EXPECT_FALSE(player.silenced_from().empty()) << "the tones still waiting are dropped";
+}
+
+// What was drawn since the last wait reaches the last screen: the break key's
+// end presents the screen once more.
+TEST(EndOfRun, TheLastScreenHoldsWhatWasDrawnBeforeTheBreak) {
+  ScriptedTerminal terminal;
+  CountingTonePlayer player;
+  console::run_console(terminal, player, console::Lettering::latin, [&](console::Console& console) {
+    console.print_text("drawn");
+    terminal.press_break();
+    console.print_text(" and not drawn");
+  });
+  ASSERT_EQ(terminal.shown().size(), 1u) << "one screen, presented at the end";
+  EXPECT_EQ(terminal.presented_text(), whole_screen("drawn\n"));
 }
 
 }  // namespace

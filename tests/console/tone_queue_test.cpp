@@ -73,11 +73,13 @@ TEST(ToneQueue, BeepWaitsOnlyWhile32TonesWait) {
   tones.beep();  // the 34th
   EXPECT_EQ(player.waits(), (std::vector<TimerTicks>{1 * L}))
       << "it waits until the playing tone has finished and the next has started";
+  ASSERT_EQ(player.starts().size(), std::size_t{ToneQueue::max_waiting + 2});
   EXPECT_EQ(player.starts().back(), (ToneQueue::max_waiting + 1) * L) << "and follows the last one";
   EXPECT_EQ(tones.waiting(), ToneQueue::max_waiting);
 
   player.pass(L / 2);
   tones.beep();  // waiting still, until the second tone's end
+  ASSERT_EQ(player.waits().size(), 2u);
   EXPECT_EQ(player.waits().back(), 2 * L);
   EXPECT_EQ(tones.waiting(), ToneQueue::max_waiting);
 }
@@ -108,6 +110,7 @@ TEST(ToneQueue, DropWaitingKeepsOnlyThePlayingTone) {
   EXPECT_EQ(player.waits(), (std::vector<TimerTicks>{2 * L})) << "the playing tone finishes";
 
   tones.beep();
+  ASSERT_EQ(player.starts().size(), 3u);
   EXPECT_EQ(player.starts().back(), 2 * L) << "a new tone follows the one that finished";
 }
 

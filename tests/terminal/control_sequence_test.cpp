@@ -5,9 +5,9 @@
 #include <span>
 #include <string_view>
 
-#include "console/control_sequence.h"
+#include "terminal/control_sequence.h"
 
-namespace hmerologio::console {
+namespace hmerologio::terminal {
 namespace {
 
 using Step = ControlSequence::Step;
@@ -83,4 +83,4 @@ TEST(ControlSequences, TakeNothingOnceComplete) {
 }
 
 }  // namespace
-}  // namespace hmerologio::console
+}  // namespace hmerologio::terminal

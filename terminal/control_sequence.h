@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace hmerologio::console {
+namespace hmerologio::terminal {
 
 class ControlSequence {
  public:
@@ -33,4 +33,4 @@ class ControlSequence {
   std::string taken_;
 };
 
-}  // namespace hmerologio::console
+}  // namespace hmerologio::terminal

@@ -1,8 +1,8 @@
-#include "console/typed_bytes.h"
+#include "terminal/typed_bytes.h"
 
 #include <cwchar>
 
-namespace hmerologio::console {
+namespace hmerologio::terminal {
 namespace {
 
 constexpr std::size_t incomplete = static_cast<std::size_t>(-2);
@@ -32,4 +32,4 @@ std::optional<char32_t> TypedBytes::take(unsigned char byte) {
   return std::nullopt;
 }
 
-}  // namespace hmerologio::console
+}  // namespace hmerologio::terminal

@@ -1,6 +1,6 @@
-#include "console/control_sequence.h"
+#include "terminal/control_sequence.h"
 
-namespace hmerologio::console {
+namespace hmerologio::terminal {
 namespace {
 
 constexpr unsigned char csi_introducer = '[';
@@ -61,4 +61,4 @@ ControlSequence::Step ControlSequence::take_into_body(unsigned char byte) {
   return is_final(byte) ? Step::complete : Step::not_part;
 }
 
-}  // namespace hmerologio::console
+}  // namespace hmerologio::terminal

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace hmerologio::console {
+namespace hmerologio::terminal {
 
 // Characters arrive one byte at a time, and a character of several bytes may
 // be split across reads. A byte that cannot start or continue a character is
@@ -24,4 +24,4 @@ class TypedBytes {
   std::string pending_;  // the bytes of a character begun but not complete
 };
 
-}  // namespace hmerologio::console
+}  // namespace hmerologio::terminal
