@@ -66,8 +66,8 @@ run-web: web
 # title screen and from a "+" key to the next month view, in headless Chromium.
 .PHONY: bench-web
 bench-web: web
-	$(call build_with,test,default,$(BUILD_DIR),--target web_test_modules,\
-	    -DHMEROLOGIO_WEB_SITE=$(abspath $(WEB_DIR))/site)
+	@tools/ensure-packages test
+	@tests/web/install-packages tests/web $(BUILD_DIR)/tests/web
 	@HMEROLOGIO_SITE=$(WEB_DIR)/site NODE_PATH=$(abspath $(BUILD_DIR))/tests/web/node_modules \
 	    node tests/web/bench.cjs
 
