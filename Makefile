@@ -53,10 +53,16 @@ test: web
 
 # The web edition: a static site in $(WEB_DIR)/site, the same calendar compiled
 # to WebAssembly with emscripten; `make run-web` serves it on 127.0.0.1 only.
+# emcmake only configures the first time: the cache keeps its toolchain, and
+# the later runs configure with plain cmake, quietly, to take WEB_CMAKE_FLAGS.
 .PHONY: web run-web
 web:
 	@tools/ensure-packages web
-	@$(WEB_ENV) emcmake cmake --preset web -B $(WEB_DIR) $(WEB_CMAKE_FLAGS) >/dev/null
+	@if [ -f $(WEB_DIR)/CMakeCache.txt ]; then \
+	  $(WEB_ENV) cmake --preset web -B $(WEB_DIR) $(WEB_CMAKE_FLAGS) >/dev/null; \
+	else \
+	  $(WEB_ENV) emcmake cmake --preset web -B $(WEB_DIR) $(WEB_CMAKE_FLAGS) >/dev/null; \
+	fi
 	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 
 run-web: web
