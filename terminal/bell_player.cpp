@@ -1,6 +1,5 @@
 #include "terminal/bell_player.h"
 
-#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -44,10 +43,11 @@ Clock::time_point BellPlayer::steady_time_of(TimerTicks time) const {
 }
 
 void BellPlayer::pause() {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   if (!paused_at_) {
     paused_at_ = Clock::now();
   }
+  changed_.wait(lock, [this] { return !ringing_; });
 }
 
 void BellPlayer::resume() {
@@ -78,18 +78,6 @@ void BellPlayer::silence_from(TimerTicks from) {
   changed_.notify_all();
 }
 
-// Looks at the end request once a tone's length at the most, as the bells
-// themselves go, so that a long playing-out never holds up the end for longer.
-bool BellPlayer::wait_until(TimerTicks time) {
-  for (TimerTicks now = this->now(); now < time; now = this->now()) {
-    if (ending_()) {
-      return false;
-    }
-    std::this_thread::sleep_for(duration_of(std::min(time - now, console::tone_length)));
-  }
-  return !ending_();
-}
-
 // Rings each bell at its start; a bell dropped while its turn is awaited is
 // never rung. While paused, none rings; a resume makes the wait start again,
 // since the start then lies later on the steady clock.
@@ -111,9 +99,12 @@ void BellPlayer::ring_bells(const std::stop_token& stop) {
     }
     starts_.pop_front();
     if (!ending_()) {
+      ringing_ = true;
       lock.unlock();
       ring_();
       lock.lock();
+      ringing_ = false;
+      changed_.notify_all();
     }
   }
 }

@@ -1,9 +1,8 @@
-// The tone player on a terminal: each tone is one ring of the terminal bell,
-// at the tone's start, rung by a thread of the player's own so that the
-// program goes on while tones wait their turn; that thread takes no signal.
-// Its clock is the steady clock, less the time the program spent stopped: it
-// stands still from pause() to resume(), so that after a stop the tones go on
-// at their pace instead of ringing at once all that the stop made overdue.
+// The bells behind the terminal's tones: each tone one ring of the terminal
+// bell at its start, rung by a thread of the player's own (which takes no
+// signal) so that the program goes on while tones wait their turn.
+// Its clock is the steady clock less the time spent stopped, so that after a
+// stop the tones go on at their pace instead of all ringing at once.
 #pragma once
 
 #include <chrono>
@@ -19,21 +18,27 @@
 
 namespace hmerologio::terminal {
 
-class BellPlayer final : public console::TonePlayer {
+class BellPlayer {
  public:
   // `ring` rings the bell once; it is called from the player's thread.
   // `ending` tells whether the program is being ended from outside, after
-  // which no tone sounds any more.
+  // which no bell rings any more.
   BellPlayer(std::function<void()> ring, std::function<bool()> ending);
   // Rings no more: the bells not yet rung are dropped.
-  ~BellPlayer() override;
+  ~BellPlayer();
+  BellPlayer(const BellPlayer&) = delete;
+  BellPlayer& operator=(const BellPlayer&) = delete;
 
-  console::TimerTicks now() const override;
-  void sound(console::TimerTicks start) override;
-  void silence_from(console::TimerTicks from) override;
-  bool wait_until(console::TimerTicks time) override;
+  // The player's clock, which never goes back.
+  console::TimerTicks now() const;
+  // Rings once at `start`, and returns at once.
+  void sound(console::TimerTicks start);
+  // The bells given to sound() for `from` or later never ring.
+  void silence_from(console::TimerTicks from);
 
   // From a stop to its continue: no bell rings and the clock stands still.
+  // pause() returns once a ring under way is over, so that no bell comes after
+  // the terminal has been given back.
   void pause();
   void resume();
 
@@ -50,7 +55,8 @@ class BellPlayer final : public console::TonePlayer {
   std::deque<console::TimerTicks> starts_;             // of the bells not yet rung, in order
   std::chrono::steady_clock::duration stopped_for_{};  // the pauses before the last
   std::optional<std::chrono::steady_clock::time_point> paused_at_;
-  std::jthread thread_;  // last: it uses everything above
+  bool ringing_ = false;  // ring_ runs, outside the lock
+  std::jthread thread_;   // last: it uses everything above
 };
 
 }  // namespace hmerologio::terminal

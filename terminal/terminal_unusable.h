@@ -12,4 +12,7 @@ struct TerminalUnusable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Standard input or output is no terminal.
+inline constexpr const char* not_a_terminal_text = "XreiAzetai diadrastikO termatikO";
+
 }  // namespace hmerologio::terminal

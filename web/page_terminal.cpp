@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <string>
 
 #include "console/glyphs.h"
@@ -28,26 +27,21 @@ constexpr bool utf8_page = true;  // the page shows every glyph and Greek letter
 PageTerminal::PageTerminal() { page_attach(this); }
 
 PageTerminal::~PageTerminal() {
-  page_show_cursor(shown_.cursor().row, shown_.cursor().column, true);
+  const console::Position cursor = shown_.screen().cursor();
+  page_show_cursor(cursor.row, cursor.column, true);
   page_detach();
 }
 
-// Only the rows that changed since the last time are handed to the page.
+// The page redraws a changed row whole.
 void PageTerminal::present(const console::Screen& screen) {
-  for (int row = 1; row <= console::screen_rows; ++row) {
-    const auto now = screen.row_cells(row);
-    const auto before = shown_.row_cells(row);
-    if (!drawn_ || !std::equal(now.begin(), now.end(), before.begin())) {
-      const std::string text = console::shown_row_text(screen, row, utf8_page);
-      page_draw_row(row, text.data(), static_cast<int>(text.size()));
-    }
+  const console::ScreenChanges changes = shown_.show(screen);
+  for (const console::ChangedSpan& span : changes.spans) {
+    const std::string text = console::shown_row_text(screen, span.row, utf8_page);
+    page_draw_row(span.row, text.data(), static_cast<int>(text.size()));
   }
-  if (!drawn_ || screen.cursor() != shown_.cursor() ||
-      screen.cursor_visible() != shown_.cursor_visible()) {
+  if (changes.cursor_mark) {
     page_show_cursor(screen.cursor().row, screen.cursor().column, screen.cursor_visible());
   }
-  shown_ = screen;
-  drawn_ = true;
 }
 
 std::optional<console::Key> PageTerminal::take_key() {

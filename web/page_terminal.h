@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "console/screen.h"
+#include "console/shown_screen.h"
 #include "console/terminal_port.h"
 
 namespace hmerologio::web {
@@ -44,8 +45,7 @@ class PageTerminal final : public console::TerminalPort {
 
   std::deque<console::Key> keys_;  // typed ahead, in order
   bool break_requested_ = false;
-  console::Screen shown_;  // what the page shows, the cursor mark included
-  bool drawn_ = false;     // nothing of the program on the page yet
+  console::ShownScreen shown_;  // what the page shows, the cursor mark included
 };
 
 }  // namespace hmerologio::web

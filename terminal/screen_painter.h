@@ -1,0 +1,54 @@
+// The painter: the screen model turned into the terminal library's cells and
+// glyphs, only what changed handed over at each refresh, and the size notice
+// in place of a screen that does not fit. Only the session calls it, with the
+// terminal taken over and the output held.
+//
+// Coordinates: the model counts rows 1..25 and columns 1..80, ncurses from 0;
+// the conversion happens only where a cell or the cursor is placed.
+#pragma once
+
+#include <memory>
+
+#include "console/console.h"
+#include "console/screen.h"
+#include "console/shown_screen.h"
+
+namespace hmerologio::terminal {
+
+class ScreenPainter {
+ public:
+  // The lettering is that of the size notice; `utf8` whether the terminal
+  // shows UTF-8, or only ASCII stand-ins beyond ASCII.
+  ScreenPainter(console::Lettering lettering, bool utf8);
+  ~ScreenPainter();
+  ScreenPainter(const ScreenPainter&) = delete;
+  ScreenPainter& operator=(const ScreenPainter&) = delete;
+
+  // Draws the screen, or the size notice, and refreshes the terminal.
+  void paint(const console::Screen& screen);
+  // Draws the last screen again whole, for a terminal that may show anything:
+  // after a resize, or a stop during which other programs had it.
+  void paint_all_from_scratch();
+  void show_cursor_mark(bool visible);
+  // After the library has given the terminal back: the last screen printed
+  // once more on the normal screen, with the cursor below it, so that the
+  // shell's prompt comes below the calendar. Without an alternate screen the
+  // calendar is still in view, and only the cursor moves.
+  void leave_last_screen_readable(bool alternate_screen) const;
+
+ private:
+  struct LibraryCells;
+  void draw();
+  void draw_cells();
+  void place_cursor_mark();
+  void draw_size_notice();
+
+  const console::Lettering lettering_;
+  const bool utf8_;
+  const std::unique_ptr<const LibraryCells> library_cells_;
+  console::ShownScreen handed_over_;  // the cells as last handed to the library
+  console::Screen shown_;             // the last screen given, shown or not
+  bool cursor_mark_visible_ = false;
+};
+
+}  // namespace hmerologio::terminal
