@@ -68,13 +68,17 @@ web:
 run-web: web
 	@tools/serve-site $(WEB_DIR)/site $(WEB_PORT)
 
-# The web edition's figures (not a test): the site's size, the time to the
-# title screen and from a "+" key to the next month view, in headless Chromium.
+# The web edition's figures (not a test): what a visit transfers, the time to
+# the title screen (also on a CPU 4x slower) and from a "+" key to the next
+# month view, in headless Chromium, and Lighthouse's scores, whose packages
+# have a lock file of their own, so that make test never installs them.
 .PHONY: bench-web
 bench-web: web
 	@tools/ensure-packages test
 	@tests/web/install-packages tests/web $(BUILD_DIR)/tests/web
+	@tests/web/install-packages tests/web/lighthouse $(BUILD_DIR)/tests/web/lighthouse
 	@HMEROLOGIO_SITE=$(WEB_DIR)/site NODE_PATH=$(abspath $(BUILD_DIR))/tests/web/node_modules \
+	    HMEROLOGIO_LIGHTHOUSE_MODULES=$(abspath $(BUILD_DIR))/tests/web/lighthouse/node_modules \
 	    node tests/web/bench.cjs
 
 # The program, its manual page and its documents under PREFIX (below DESTDIR

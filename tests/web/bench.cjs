@@ -1,20 +1,30 @@
 #!/usr/bin/env node
 // The web edition's figures, a benchmark and not a test (`make bench-web`):
-//  - the site's size, each file and the total, compressed with gzip -9;
+//  - what one visit transfers: each file of the site and the total,
+//    compressed with gzip -9; and what Chromium received through
+//    tools/serve-site on a first visit and on a repeat visit (headers included);
 //  - from navigation to the complete title screen in headless Chromium,
-//    over 20 loads with the browser's cache off: the median;
+//    over 20 loads with the browser's cache off: the median, also with the
+//    processor slowed down 4 times (DevTools' CPU throttling);
 //  - from a "+" keydown to the complete next month view in the page's
-//    document, over 200 steps: the median and the 99th percentile.
-// Both times are taken in the page itself (performance.now and the key
+//    document, over 200 steps: the median and the 99th percentile;
+//  - Lighthouse's scores on desktop and on mobile, the median of 3 runs, when
+//    HMEROLOGIO_LIGHTHOUSE_MODULES names its node_modules (make bench-web).
+// The times are taken in the page itself (performance.now and the key
 // event's time stamp), so the DevTools connection adds nothing to them.
 //   HMEROLOGIO_SITE=build-web/site node tests/web/bench.cjs
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
+const {pathToFileURL} = require('node:url');
 const zlib = require('node:zlib');
-const {Browser} = require('./browser.cjs');
+const {Browser, chromiumPath} = require('./browser.cjs');
+const {serveSite} = require('../../tools/serve-site');
 
 const loads = 20;
+const cpu_slowdown = 4;
+const lighthouse_runs = 3;
+const lighthouse_categories = ['performance', 'accessibility', 'best-practices', 'seo'];
 const steps = 200;
 const navigation_last_row = 'Allos mHnas me <ENTER>';
 
@@ -53,35 +63,72 @@ const sorted = (values) => [...values].sort((a, b) => a - b);
 const percentile = (values, p) =>
     sorted(values)[Math.max(0, Math.ceil((p / 100) * values.length) - 1)];
 
+// Every file below the site's folder, as paths relative to it.
+function siteFiles(site, folder = '') {
+  return fs.readdirSync(path.join(site, folder), {withFileTypes: true})
+      .flatMap(
+          (entry) => entry.isDirectory() ? siteFiles(site, path.join(folder, entry.name)) :
+                                           [path.join(folder, entry.name)])
+      .sort();
+}
+
 function siteSizes(site) {
   let raw = 0;
   let packed = 0;
-  console.log('site, gzip -9:');
-  for (const file of fs.readdirSync(site).sort()) {
+  console.log('what one visit transfers, every file of the site under gzip -9:');
+  for (const file of siteFiles(site)) {
     const bytes = fs.readFileSync(path.join(site, file));
     const gzipped = zlib.gzipSync(bytes, {level: 9}).length;
     raw += bytes.length;
     packed += gzipped;
-    console.log(`  ${file.padEnd(18)} ${kilobytes(gzipped).padStart(9)}  (${
+    console.log(`  ${file.padEnd(24)} ${kilobytes(gzipped).padStart(9)}  (${
         kilobytes(bytes.length)} as it is)`);
   }
   console.log(
-      `  ${'total'.padEnd(18)} ${kilobytes(packed).padStart(9)}  (${kilobytes(raw)} as it is)`);
+      `  ${'total'.padEnd(24)} ${kilobytes(packed).padStart(9)}  (${kilobytes(raw)} as it is)`);
 }
 
-async function loadToTitle(browser) {
+async function waitForTitle(page) {
+  await page.waitUntil(
+      async () => (await page.evaluate('window.__bench.title')) !== null, 'the title screen');
+}
+
+// The bytes Chromium received for the page's files (headers included), on a
+// first visit with an empty cache and on a reload, once the network is quiet.
+async function visitTransfers(browser) {
+  let bytes = 0;
+  const countBytes = async (page) => {
+    await page.cdp.send('Network.enable');
+    await page.cdp.send('Network.clearBrowserCache');
+    page.cdp.on('Network.loadingFinished', (event) => (bytes += event.encodedDataLength));
+  };
+  const page = await browser.open('index.html', {before: stamps, beforeLoad: countBytes});
+  await waitForTitle(page);
+  await page.tab.waitForNetworkIdle({idleTime: 500});
+  const first = bytes;
+  bytes = 0;
+  await page.tab.reload();
+  await waitForTitle(page);
+  await page.tab.waitForNetworkIdle({idleTime: 500});
+  console.log(`received through tools/serve-site, headers included: first visit ${
+      kilobytes(first)}, repeat visit ${kilobytes(bytes)}`);
+  await page.tab.close();
+}
+
+async function loadToTitle(browser, slowdown = 1) {
+  const throttle = (page) => page.cdp.send('Emulation.setCPUThrottlingRate', {rate: slowdown});
   const times = [];
   for (let load = 0; load < loads; ++load) {
-    const page = await browser.open('index.html', {before: stamps, cache: false});
-    await page.waitUntil(
-        async () => (await page.evaluate('window.__bench.title')) !== null, 'the title screen');
+    const page = await browser.open(
+        'index.html', {before: stamps, cache: false, beforeLoad: slowdown > 1 ? throttle : null});
+    await waitForTitle(page);
     times.push(await page.evaluate('window.__bench.title'));
     await page.tab.close();
   }
   const ms = sorted(times);
   console.log(
-      `navigation to the complete title screen, ${loads} loads: median ${
-          percentile(ms, 50).toFixed(1)} ms` +
+      `navigation to the complete title screen${slowdown > 1 ? `, CPU ${slowdown}x slower` : ''}, ${
+          loads} loads: median ${percentile(ms, 50).toFixed(1)} ms` +
       ` (fastest ${ms[0].toFixed(1)}, slowest ${ms.at(-1).toFixed(1)})`);
 }
 
@@ -109,6 +156,66 @@ async function plusSteps(browser) {
   await page.tab.close();
 }
 
+// Lighthouse and chrome-launcher, which are ES modules, from their node_modules.
+async function importLighthouse(modules) {
+  const load = (file) => import(pathToFileURL(path.join(modules, file)).href);
+  const {default: lighthouse, desktopConfig} = await load('lighthouse/core/index.js');
+  const {version} = JSON.parse(fs.readFileSync(path.join(modules, 'lighthouse/package.json')));
+  const launcher = await load('chrome-launcher/dist/index.js');
+  return {lighthouse, desktopConfig, version, launcher};
+}
+
+const median = (values) => percentile(values, 50);
+
+// Each category's score (0 to 100) and a few of the measures behind
+// performance, the median of the runs; a run that failed shows as its error.
+function lighthouseSummary(reports) {
+  const failed = reports.find((report) => report.runtimeError);
+  if (failed) {
+    return `failed: ${failed.runtimeError.message}`;
+  }
+  const scores = lighthouse_categories.map((category) => {
+    const {title} = reports[0].categories[category];
+    return `${title} ${median(reports.map((r) => Math.round(r.categories[category].score * 100)))}`;
+  });
+  const measure = (audit) => median(reports.map((r) => r.audits[audit].numericValue));
+  return `${scores.join(', ')}; FCP ${(measure('first-contentful-paint') / 1000).toFixed(2)} s, ` +
+      `LCP ${(measure('largest-contentful-paint') / 1000).toFixed(2)} s, TBT ${
+             measure('total-blocking-time').toFixed(0)} ms, CLS ${
+             measure('cumulative-layout-shift').toFixed(3)}`;
+}
+
+// Lighthouse against the system's Chromium, on desktop and on mobile.
+async function lighthouseScores(modules, site) {
+  const {lighthouse, desktopConfig, version, launcher} = await importLighthouse(modules);
+  const {server, url} = await serveSite(site);
+  const chromeFlags = ['--headless', '--disable-gpu', '--disable-background-networking'];
+  if (process.getuid?.() === 0) {
+    chromeFlags.push('--no-sandbox');  // Chromium will not start as root with its sandbox
+  }
+  const chrome = await launcher.launch(
+      {chromePath: process.env.CHROME_PATH || chromiumPath(), chromeFlags, logLevel: 'silent'});
+  try {
+    for (const [formFactor, config] of [['desktop', desktopConfig], ['mobile', undefined]]) {
+      const reports = [];
+      for (let run = 0; run < lighthouse_runs; ++run) {
+        const flags = {
+          port: chrome.port,
+          logLevel: 'error',
+          output: 'json',
+          onlyCategories: lighthouse_categories
+        };
+        reports.push((await lighthouse(url + 'index.html', flags, config)).lhr);
+      }
+      console.log(`Lighthouse ${version}, ${formFactor}, median of ${lighthouse_runs}: ${
+          lighthouseSummary(reports)}`);
+    }
+  } finally {
+    chrome.kill();
+    await new Promise((resolve) => server.close(resolve));
+  }
+}
+
 async function main() {
   const site = process.env.HMEROLOGIO_SITE;
   if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
@@ -117,10 +224,16 @@ async function main() {
   siteSizes(site);
   const browser = await Browser.launch();
   try {
+    await visitTransfers(browser);
     await loadToTitle(browser);
+    await loadToTitle(browser, cpu_slowdown);
     await plusSteps(browser);
   } finally {
     await browser.close();
+  }
+  const lighthouseModules = process.env.HMEROLOGIO_LIGHTHOUSE_MODULES;
+  if (lighthouseModules) {
+    await lighthouseScores(lighthouseModules, site);
   }
 }
 

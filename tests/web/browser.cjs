@@ -172,8 +172,10 @@ class Browser {
 
   // A new tab with the page (index.html or greek.html) loaded; with `before`,
   // a function run in the page before its own scripts; without `cache`, every
-  // file comes from the server.
-  async open(file = 'index.html', {audio = 'spy', before = null, cache = true} = {}) {
+  // file comes from the server; with `beforeLoad`, an async function of the
+  // Page called before the navigation (to set up DevTools domains).
+  async open(
+      file = 'index.html', {audio = 'spy', before = null, cache = true, beforeLoad = null} = {}) {
     const tab = await this.browser.newPage();
     await tab.setCacheEnabled(cache);
     const page = new Page(tab, this.url);
@@ -185,6 +187,7 @@ class Browser {
     }
     page.cdp = await tab.createCDPSession();
     await page.cdp.send('Runtime.enable');
+    await beforeLoad?.(page);
     await tab.goto(this.url + file);
     return page;
   }
@@ -369,6 +372,7 @@ function withBrowser() {
 
 module.exports = {
   Browser,
+  chromiumPath,
   golden,
   withBrowser,
   sleep
