@@ -1,16 +1,19 @@
 // The web edition in a real browser: the system's Chromium, headless, driven
-// by puppeteer-core over the DevTools protocol, on the site served from
-// 127.0.0.1. The screen is read back as the 25 rows the page shows and
-// compared whole with the golden screens of the C++ tests.
+// by puppeteer-core over the DevTools protocol, or the system's Firefox ESR
+// over WebDriver BiDi (HMEROLOGIO_BROWSER=firefox), on the site served from
+// 127.0.0.1 or opened from disk. The screen is read back as the 25 rows the
+// page shows and compared whole with the golden screens of the C++ tests.
 //
 // Every wait is for what must appear, with a deadline; a failure shows the
-// screen as it stands. The page's state is read with Runtime.evaluate and
-// userGesture false, so that reading it never unlocks the page's audio.
+// screen as it stands. In Chromium the page's state is read with
+// Runtime.evaluate and userGesture false, so that reading it never unlocks the
+// page's audio (Firefox's audio never runs here: this machine has no sound device).
 'use strict';
 const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const {pathToFileURL} = require('node:url');
 const {before, after} = require('node:test');
 const puppeteer = require('puppeteer-core');
 const {serveSite} = require('../../tools/serve-site');
@@ -111,6 +114,13 @@ const cdpModifiers = {
   meta: 4,
   shift: 8
 };
+// The same modifiers as puppeteer's keyboard names them.
+const bidiModifiers = {
+  alt: 'Alt',
+  ctrl: 'Control',
+  meta: 'Meta',
+  shift: 'Shift'
+};
 // The keys named by the browser that the tests press, with their key codes.
 const namedKeys = {
   Enter: {code: 'Enter', keyCode: 13, text: '\r'},
@@ -123,9 +133,8 @@ const namedKeys = {
   F5: {code: 'F5', keyCode: 116},
 };
 
-// The browser to drive: HMEROLOGIO_CHROMIUM, or chromium on the PATH.
-function chromiumPath() {
-  const named = process.env.HMEROLOGIO_CHROMIUM || 'chromium';
+// A browser's program: the one named, or the first of its name on the PATH.
+function programPath(named) {
   if (named.includes(path.sep)) {
     return named;
   }
@@ -138,71 +147,113 @@ function chromiumPath() {
       // not in this folder
     }
   }
-  throw new Error(`no ${named} on the PATH (make test installs Debian's chromium)`);
+  throw new Error(`no ${named} on the PATH (make test installs Debian's chromium and firefox-esr)`);
+}
+
+// The browser to drive: HMEROLOGIO_BROWSER, chromium unless it says firefox.
+const browserName = () => process.env.HMEROLOGIO_BROWSER || 'chromium';
+
+const chromiumPath = () => programPath(process.env.HMEROLOGIO_CHROMIUM || 'chromium');
+
+async function launchChromium() {
+  const executablePath = chromiumPath();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hmerologio-chromium-'));
+  const args = [
+    '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`
+  ];
+  if (process.getuid?.() === 0) {
+    args.push('--no-sandbox');  // Chromium will not start as root with its sandbox
+  }
+  try {
+    return {
+      browser: await puppeteer.launch({executablePath, headless: true, args, pipe: true}),
+      profile
+    };
+  } catch (error) {
+    fs.rmSync(profile, {recursive: true, force: true});
+    throw error;
+  }
+}
+
+// Firefox over WebDriver BiDi, in a profile of puppeteer's own making.
+async function launchFirefox() {
+  const executablePath = programPath(process.env.HMEROLOGIO_FIREFOX || 'firefox-esr');
+  const browser = await puppeteer.launch({browser: 'firefox', executablePath, headless: true});
+  return {browser, profile: null};
 }
 
 class Browser {
-  static async launch() {
-    const executablePath = chromiumPath();
-    const {server, url} = await serveSite(site());
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hmerologio-chromium-'));
-    const args = [
-      '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`
-    ];
-    if (process.getuid?.() === 0) {
-      args.push('--no-sandbox');  // Chromium will not start as root with its sandbox
-    }
+  // The browser named (chromium or firefox), and a server of the site in `root`.
+  static async launch({name = browserName(), root = site()} = {}) {
+    const {server, url} = await serveSite(root);
     try {
-      const browser = await puppeteer.launch({executablePath, headless: true, args, pipe: true});
-      return new Browser(browser, server, url, profile);
+      const {browser, profile} = await (name === 'firefox' ? launchFirefox() : launchChromium());
+      return new Browser(browser, server, url, profile, name, root);
     } catch (error) {
       server.close();
-      fs.rmSync(profile, {recursive: true, force: true});
       throw error;
     }
   }
 
-  constructor(browser, server, url, profile) {
+  constructor(browser, server, url, profile, name, root) {
     this.browser = browser;
     this.server = server;
     this.url = url;
     this.profile = profile;
+    this.firefox = name === 'firefox';
+    this.fileUrl = pathToFileURL(path.resolve(root)).href + '/';  // the site opened from disk
   }
 
-  // A new tab with the page (index.html or greek.html) loaded; with `before`,
-  // a function run in the page before its own scripts; without `cache`, every
-  // file comes from the server; with `beforeLoad`, an async function of the
-  // Page called before the navigation (to set up DevTools domains).
+  // A new tab with the page (index.html or greek.html) loaded, from the server
+  // or with `fromDisk` from its file; with `before`, a function run in the page
+  // before its own scripts; without `cache`, every file comes from the server;
+  // with `beforeLoad`, an async function of the Page called before the
+  // navigation (to set up DevTools domains).
   async open(
-      file = 'index.html', {audio = 'spy', before = null, cache = true, beforeLoad = null} = {}) {
+      file = 'index.html',
+      {audio = 'spy', before = null, cache = true, fromDisk = false, beforeLoad = null} = {}) {
+    const page = await this.newPage({audio, before, cache});
+    await beforeLoad?.(page);
+    await page.tab.goto((fromDisk ? this.fileUrl : this.url) + file);
+    return page;
+  }
+
+  // A new tab, its page still to be loaded.
+  async newPage({audio = 'spy', before = null, cache = true} = {}) {
     const tab = await this.browser.newPage();
-    await tab.setCacheEnabled(cache);
-    const page = new Page(tab, this.url);
+    if (!cache) {
+      await tab.setCacheEnabled(false);
+      await tab.setBypassServiceWorker(true);  // nor from the site's offline worker
+    }
+    const page = new Page(tab, this.url, this.firefox);
     await tab.setViewport({width: 1024, height: 768});
     await tab.evaluateOnNewDocument(audioSpy, audio === 'locked');
     await tab.evaluateOnNewDocument(timerSpy);
     if (before) {
       await tab.evaluateOnNewDocument(before);
     }
-    page.cdp = await tab.createCDPSession();
-    await page.cdp.send('Runtime.enable');
-    await beforeLoad?.(page);
-    await tab.goto(this.url + file);
+    if (!this.firefox) {
+      page.cdp = await tab.createCDPSession();
+      await page.cdp.send('Runtime.enable');
+    }
     return page;
   }
 
   async close() {
     await this.browser.close();
     await new Promise((resolve) => this.server.close(resolve));
-    fs.rmSync(this.profile, {recursive: true, force: true});
+    if (this.profile) {
+      fs.rmSync(this.profile, {recursive: true, force: true});
+    }
   }
 }
 
 class Page {
-  constructor(tab, siteUrl) {
+  constructor(tab, siteUrl, firefox) {
     this.tab = tab;
     this.siteUrl = siteUrl;
+    this.firefox = firefox;
     this.messages = [];  // console messages, page errors and failed requests
     this.requests = [];
     this.types = {};  // the Content-Type of each file the page was sent
@@ -222,6 +273,9 @@ class Page {
 
   // The value of a JavaScript expression in the page, read without a user gesture.
   async evaluate(expression) {
+    if (this.firefox) {
+      return this.tab.evaluate(expression);
+    }
     const {result, exceptionDetails} = await this.cdp.send('Runtime.evaluate', {
       expression,
       returnByValue: true,
@@ -280,6 +334,10 @@ class Page {
   // One key, pressed and released as a keyboard does: a character, or a
   // named key; modifiers among ctrl, shift, alt, meta.
   async press(key, modifiers = []) {
+    if (this.firefox) {
+      await this.pressOverBiDi(key, modifiers);
+      return;
+    }
     const bits = modifiers.reduce((sum, name) => sum + cdpModifiers[name], 0);
     const named = namedKeys[key];
     const down = named ?
@@ -300,6 +358,18 @@ class Page {
         'Input.dispatchKeyEvent', {type: 'keyUp', modifiers: bits, key, code: down.code});
   }
 
+  // The same key through WebDriver BiDi's input actions, as puppeteer's keyboard sends them.
+  async pressOverBiDi(key, modifiers) {
+    const held = modifiers.map((name) => bidiModifiers[name]);
+    for (const modifier of held) {
+      await this.tab.keyboard.down(modifier);
+    }
+    await this.tab.keyboard.press(key);
+    for (const modifier of held.reverse()) {
+      await this.tab.keyboard.up(modifier);
+    }
+  }
+
   async type(text) {
     for (const character of text) {
       await this.press(character);
@@ -315,14 +385,39 @@ class Page {
     await this.press('\\', ['ctrl']);
   }
 
-  // Text pasted from the clipboard where the keyboard's focus is.
+  // Text pasted where the keyboard's focus is, as a paste event made in the
+  // page; false when the page kept the browser from going on to insert it
+  // (dispatchEvent's result). Firefox gives such an event no text: there the
+  // paste is a real one.
   async paste(text) {
-    await this.evaluate(`(() => {
+    if (this.firefox) {
+      await this.trustedPaste(text);
+      return null;
+    }
+    return this.evaluate(`(() => {
       const data = new DataTransfer();
       data.setData('text/plain', ${JSON.stringify(text)});
-      (document.activeElement || document.body).dispatchEvent(
+      return (document.activeElement || document.body).dispatchEvent(
           new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
     })()`);
+  }
+
+  // Text put on the clipboard and pasted by the browser itself, with the key
+  // of a terminal's paste, Ctrl+Shift+V, which the page leaves to the browser.
+  async trustedPaste(text) {
+    if (this.firefox) {
+      await this.tab.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
+      await this.pressOverBiDi('V', ['ctrl', 'shift']);
+      return;
+    }
+    await this.tab.browserContext().overridePermissions(
+        this.siteUrl, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await this.tab.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
+    const modifiers = cdpModifiers.ctrl | cdpModifiers.shift;
+    const key = {key: 'V', code: 'KeyV', windowsVirtualKeyCode: 86, modifiers};
+    await this.cdp.send(
+        'Input.dispatchKeyEvent', {type: 'rawKeyDown', commands: ['paste'], ...key});
+    await this.cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key});
   }
 
   async tones() {
@@ -370,9 +465,14 @@ function withBrowser() {
   return () => browser;
 }
 
+// Whether the tests of this run drive Firefox, for those that need the
+// DevTools protocol of Chromium's.
+const inFirefox = browserName() === 'firefox';
+
 module.exports = {
   Browser,
   chromiumPath,
+  inFirefox,
   golden,
   withBrowser,
   sleep

@@ -3,13 +3,14 @@
 // it waits, fits the window at 80:25 and brings up a phone's keyboard.
 'use strict';
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const {test} = require('node:test');
 const {Browser, golden, withBrowser, sleep} = require('./browser.cjs');
 
 const browser = withBrowser();
 
-const site_files =
-    ['index.html', 'hmerologio.css', 'hmerologio.js', 'hmerologio.wasm', 'favicon.svg'];
+// Every file of the site: the page and what it loads, and what its offline worker caches.
+const site_files = fs.readdirSync(process.env.HMEROLOGIO_SITE);
 
 test(
     'the page loads with nothing in the console and no failed request, its icon included',
@@ -22,11 +23,12 @@ test(
         assert.deepEqual(page.messages, []);
         assert.ok(page.requests.includes(page.siteUrl + 'favicon.svg'), 'the icon was asked for');
         const type = (file) => page.types[page.siteUrl + file].split(';')[0];
-        assert.equal(type('hmerologio.wasm'), 'application/wasm');
         assert.equal(type('hmerologio.css'), 'text/css');
         assert.equal(type('hmerologio.js'), 'text/javascript');
+        assert.equal(type('start.js'), 'text/javascript');
         assert.equal(type('index.html'), 'text/html');
         assert.equal(type('favicon.svg'), 'image/svg+xml');
+        assert.equal(type('index.webmanifest'), 'application/manifest+json');
       } finally {
         await fresh.close();
       }
@@ -43,10 +45,11 @@ test(
       await page.press('Enter');
       await page.waitForLineEntryAt(21, 27, 'the month prompt');
 
-      // The browser asks for the icon when it likes; nothing else comes after the load.
-      const icon = page.siteUrl + 'favicon.svg';
+      // The browser asks for the icon and the manifest when it likes; nothing
+      // else comes after the load.
+      const whenItLikes = ['favicon.svg', 'index.webmanifest'].map((file) => page.siteUrl + file);
       assert.deepEqual(
-          page.requests.slice(loaded.length).filter((url) => url !== icon), [],
+          page.requests.slice(loaded.length).filter((url) => !whenItLikes.includes(url)), [],
           'no request after the page has loaded');
       const own = site_files.map((file) => page.siteUrl + file);
       for (const request of page.requests) {
@@ -152,5 +155,84 @@ test('the page links to the other lettering and says how to use the keys', async
   assert.match(
       await page.evaluate(`document.getElementById('help').textContent`),
       /ENTER.*Ctrl\+\\.*Break/s);
+  await page.tab.close();
+});
+
+test(
+    'a paste is typed once: the page keeps the browser from inserting it a second time',
+    async () => {
+      const page = await browser().open();
+      await page.reachMonthPrompt();
+      assert.equal(await page.paste('1'), false, 'the paste event\'s default was prevented');
+      await page.waitForLineEntryAt(21, 28, 'the echo of the paste made in the page');
+      await page.press('Backspace');
+      await page.waitForLineEntryAt(21, 27, 'the paste erased');
+      // The browser's own paste, and a key after it: whatever the paste typed
+      // has come by the time the key's echo shows.
+      await page.trustedPaste('10');
+      await page.type('x');
+      await page.waitForLineEntryAt(21, 30, 'the echo of the paste and of the key after it');
+      assert.equal((await page.screen()).split('\n')[20], 'DVse to mHna [ 1 , 12 ]   10x');
+      await page.tab.close();
+    });
+
+test(
+    'after each key the hidden field holds one blank before its caret, for a phone\'s Backspace',
+    async () => {
+      const page = await browser().open();
+      await page.reachMonthPrompt();
+      const field = () => page.evaluate(`(() => {
+         const field = document.getElementById('keyboard');
+         return {value: field.value, start: field.selectionStart, end: field.selectionEnd};
+       })()`);
+      const steps = [
+        {what: 'a key', send: () => page.type('1'), column: 28},
+        {what: 'text', send: () => page.cdp.send('Input.insertText', {text: '2'}), column: 29},
+        {what: 'Backspace', send: () => page.press('Backspace'), column: 28},
+        {what: 'a paste', send: () => page.paste('3'), column: 29},
+      ];
+      assert.deepEqual(await field(), {value: ' ', start: 1, end: 1}, 'at the prompt');
+      for (const step of steps) {
+        await step.send();
+        await page.waitForLineEntryAt(21, step.column, `the echo after ${step.what}`);
+        assert.deepEqual(await field(), {value: ' ', start: 1, end: 1}, `after ${step.what}`);
+      }
+      await page.tab.close();
+    });
+
+test('the Break button is enabled while the program runs, and disabled after its end', async () => {
+  const page = await browser().open();
+  await page.reachMonthPrompt();
+  const enabled = () => page.evaluate(`!document.getElementById('break').disabled`);
+  assert.equal(await enabled(), true, 'while the program runs');
+  await page.pressBreak();
+  await page.waitUntil(() => page.ended(), 'the page to say that the program has ended');
+  assert.equal(await enabled(), false, 'after the end');
+  await page.tab.click('#again');
+  await page.waitForLineEntryAt(19, 54, 'the title screen again');
+  assert.equal(await enabled(), true, 'once the program runs again');
+  await page.tab.close();
+});
+
+test('a character typed at the month prompt changes the prompt\'s row alone', async () => {
+  const page = await browser().open();
+  await page.reachMonthPrompt();
+  // The rows (1 to 25) whose text changes; the cursor mark moves by its style alone.
+  await page.evaluate(`(() => {
+    const screen = document.getElementById('screen');
+    window.__changed = new Set();
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        let node = change.target;
+        while (node.parentNode && node.parentNode !== screen) {
+          node = node.parentNode;
+        }
+        __changed.add(node === screen ? 'the screen' : [...screen.children].indexOf(node) + 1);
+      }
+    }).observe(screen, {subtree: true, childList: true, characterData: true});
+  })()`);
+  await page.type('1');
+  await page.waitForLineEntryAt(21, 28, 'the echo of 1');
+  assert.deepEqual(await page.evaluate('[...__changed]'), [21]);
   await page.tab.close();
 });

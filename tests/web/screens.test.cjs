@@ -3,7 +3,7 @@
 'use strict';
 const assert = require('node:assert/strict');
 const {test} = require('node:test');
-const {golden, withBrowser} = require('./browser.cjs');
+const {golden, inFirefox, withBrowser} = require('./browser.cjs');
 
 const browser = withBrowser();
 
@@ -144,7 +144,7 @@ test('the Greek page: the same screens in Greek script', async () => {
 
 test(
     'text from a phone\'s keyboard or an input method is typed as keys, its Backspace too',
-    async () => {
+    {skip: inFirefox && 'the text comes through Input.insertText, Chromium\'s'}, async () => {
       const page = await browser().open();
       await page.reachMonthPrompt();
       await page.cdp.send('Input.insertText', {text: '1é0'});

@@ -1,0 +1,219 @@
+// The site as it reaches its users: opened from disk in Chromium and Firefox,
+// offline after one visit through its worker, installable by its manifests,
+// and a page that says so in one line when the program cannot start.
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {test} = require('node:test');
+const {Browser, golden} = require('./browser.cjs');
+
+const site = process.env.HMEROLOGIO_SITE;
+
+const pages = [
+  {
+    file: 'index.html',
+    title: () => golden.title_screen,
+    prompt: () => golden.history_with_month_prompt,
+    failed: 'To prOgramma den mpOrese na jekinHsei.'
+  },
+  {
+    file: 'greek.html',
+    title: () => golden.greek_title_screen,
+    prompt: () => golden.greek_history_with_month_prompt,
+    failed: 'Το πρόγραμμα δεν μπόρεσε να ξεκινήσει.'
+  },
+];
+
+// The title screen, then ENTER, which brings the month prompt.
+async function titleThenPrompt(page, {title, prompt}) {
+  await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+  assert.equal(await page.screen(), title());
+  await page.press('Enter');
+  await page.waitForLineEntryAt(21, 27, 'the month prompt');
+  assert.equal(await page.screen(), prompt());
+}
+
+async function withBrowserOf(options, run) {
+  const browser = await Browser.launch(options);
+  try {
+    await run(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
+for (const name of ['chromium', 'firefox']) {
+  test(`from disk, in ${name}: both pages start the calendar, with no worker`, async () => {
+    await withBrowserOf({name}, async (browser) => {
+      for (const page of pages) {
+        const tab = await browser.open(page.file, {fromDisk: true});
+        assert.match(await tab.evaluate('location.href'), /^file:/);
+        await titleThenPrompt(tab, page);
+        assert.equal(await tab.evaluate(`document.getElementById('failed').hidden`), true);
+        assert.equal(
+            await tab.evaluate('navigator.serviceWorker?.controller ?? null'), null,
+            'no worker from disk');
+        assert.deepEqual(tab.messages, []);
+        await tab.tab.close();
+      }
+    });
+  });
+}
+
+// The site's own cache, as the page sees it: its name and the paths it holds.
+async function siteCache(page) {
+  return page.evaluate(`(async () => {
+    const names = await caches.keys();
+    const files = names.length === 1 ?
+        (await (await caches.open(names[0])).keys()).map((request) =>
+            new URL(request.url).pathname) : [];
+    return {names, files: files.sort()};
+  })()`);
+}
+
+// Waits until the worker has cached the site and serves the page.
+async function waitForWorker(page) {
+  await page.evaluate('navigator.serviceWorker.ready.then(() => true)');
+  await page.waitUntil(
+      () => page.evaluate('navigator.serviceWorker.controller !== null'), 'the worker in control');
+}
+
+test(
+    'after one visit the site starts with no server, both pages; every file is cached',
+    async () => {
+      await withBrowserOf({name: 'chromium'}, async (browser) => {
+        const visit = await browser.open('index.html');
+        await visit.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+        await waitForWorker(visit);
+        const cache = await siteCache(visit);
+        assert.equal(cache.names.length, 1, `one cache: ${cache.names}`);
+        assert.match(cache.names[0], /^hmerologio-[0-9a-f]{16}$/);
+        const served = fs.readdirSync(site).filter((file) => file !== 'service-worker.js');
+        assert.deepEqual(cache.files, ['/', ...served.map((file) => '/' + file)].sort());
+
+        browser.server.closeAllConnections();
+        await new Promise((closed) => browser.server.close(closed));
+        await assert.rejects(fetch(browser.url), 'the server is gone');
+        for (const page of pages) {
+          await visit.tab.goto(browser.url + page.file);
+          await titleThenPrompt(visit, page);
+        }
+        await visit.tab.close();
+      });
+    });
+
+test('a new build\'s worker takes over: its files are served and the old cache goes', async () => {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'hmerologio-site-'));
+  try {
+    fs.cpSync(site, copy, {recursive: true});
+    await withBrowserOf({name: 'chromium', root: copy}, async (browser) => {
+      const page = await browser.open('index.html');
+      await waitForWorker(page);
+      const [first] = (await siteCache(page)).names;
+
+      // The next build: another page, and so another cache name in its worker.
+      const next = 'hmerologio-0123456789abcdef';
+      const edit = (file, from, to) => {
+        const text = fs.readFileSync(path.join(copy, file), 'utf8');
+        assert.ok(text.includes(from));
+        fs.writeFileSync(path.join(copy, file), text.replace(from, to));
+      };
+      edit('index.html', '<main>', '<main data-build="next">');
+      edit('service-worker.js', first, next);
+      await page.tab.reload();
+      await page.waitUntil(
+          async () => (await siteCache(page)).names.join() === next, 'only the new build\'s cache');
+      await page.tab.reload();
+      assert.equal(await page.evaluate(`document.querySelector('main').dataset.build`), 'next');
+      await page.waitForLineEntryAt(19, 54, 'the new build\'s title screen');
+    });
+  } finally {
+    fs.rmSync(copy, {recursive: true, force: true});
+  }
+});
+
+test('each page names its manifest, which the browser reads without an error', async () => {
+  await withBrowserOf({name: 'chromium'}, async (browser) => {
+    for (const page of pages) {
+      const tab = await browser.open(page.file);
+      await tab.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+      const {url, errors, data} = await tab.cdp.send('Page.getAppManifest');
+      assert.deepEqual(errors, []);
+      assert.equal(url, browser.url + page.file.replace('.html', '.webmanifest'));
+      const manifest = JSON.parse(data);
+      const title = await tab.evaluate('document.title');
+      assert.equal(manifest.name, title);
+      assert.equal(manifest.short_name, title);
+      assert.equal(manifest.start_url, page.file);
+      assert.equal(manifest.display, 'standalone');
+      assert.equal(manifest.background_color, '#000000');
+      assert.ok(manifest.icons.length > 0, 'an icon');
+      for (const icon of manifest.icons) {
+        assert.ok(fs.existsSync(path.join(site, icon.src)), `${icon.src} is in the site`);
+      }
+      const policy = await tab.evaluate(
+          `document.querySelector('meta[http-equiv="Content-Security-Policy"]').content`);
+      assert.match(policy, /worker-src 'self'(;|$)/);
+      assert.match(policy, /manifest-src 'self'(;|$)/);
+      assert.deepEqual(tab.messages, []);
+      await tab.tab.close();
+    }
+  });
+});
+
+const program = fs.existsSync(path.join(site ?? '', 'hmerologio.js')) ?
+    fs.readFileSync(path.join(site, 'hmerologio.js'), 'utf8') :
+    '';
+const packedStart = 'var hmerologioWasm = \'';
+// What can keep the program from starting, each as the page would meet it.
+const failures = [
+  {what: 'its script is missing', status: 404, body: ''},
+  {what: 'its script is cut short', body: program.slice(0, program.length / 2)},
+  {
+    what: 'its WebAssembly is damaged',
+    body: program.replace(packedStart, packedStart + 'AAAA'),
+  },
+  {what: 'the browser has no WebAssembly', before: () => delete window.WebAssembly},
+];
+
+for (const failure of failures) {
+  test(
+      `when ${failure.what}, each page says in one line that the program could not start`,
+      async () => {
+        await withBrowserOf({name: 'chromium'}, async (browser) => {
+          for (const page of pages) {
+            const tab = await browser.newPage({before: failure.before});
+            await tab.tab.setBypassServiceWorker(true);  // each file as the server sends it
+            if (failure.body !== undefined) {
+              await tab.tab.setRequestInterception(true);
+              tab.tab.on('request', (request) => {
+                if (request.url().endsWith('/hmerologio.js')) {
+                  request.respond({
+                    status: failure.status ?? 200,
+                    contentType: 'text/javascript',
+                    body: failure.body
+                  });
+                } else {
+                  request.continue();
+                }
+              });
+            }
+            await tab.tab.goto(browser.url + page.file);
+            await tab.waitUntil(
+                () => tab.evaluate(`!document.getElementById('failed').hidden`),
+                'the failure line');
+            const shown = await tab.evaluate(`(() => {
+          const line = document.getElementById('failed');
+          const range = document.createRange();
+          range.selectNodeContents(line);
+          return {text: line.textContent, lines: range.getClientRects().length,
+            screen: !document.getElementById('screen').hidden};
+        })()`);
+            assert.deepEqual(shown, {text: page.failed, lines: 1, screen: false});
+            await tab.tab.close();
+          }
+        });
+      });
+}
