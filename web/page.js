@@ -1,7 +1,9 @@
 // The page around the program: it draws the rows and the cursor mark that the
-// program hands over, forwards keys, pasted text and the Break button to it,
-// and sounds the tones it schedules on the Web Audio clock. What a key means,
-// what the screen shows and when a tone sounds are the program's to decide.
+// program hands over, forwards keys, pasted text, the touch keys and the
+// Break button to it, and sounds the tones it schedules on the Web Audio
+// clock. What a key means, what the screen shows and when a tone sounds are
+// the program's to decide. Keys reach the program only while its screen has
+// the focus; Esc and then Tab (or Shift+Tab) moves the focus on, out of it.
 // (Written for the old JavaScript optimiser of emscripten 3.1.6, which drops
 // destructuring: none is used here.)
 var page = (() => {
@@ -11,27 +13,33 @@ var page = (() => {
       (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
   // Loud enough beside the PC speaker's, soft enough for headphones.
   const toneVolume = 0.1;
+  const blinkHalfPeriod_ms = 500;
 
   const screen = document.getElementById('screen');
   const keyboard = document.getElementById('keyboard');
+  const loading = document.getElementById('loading');
   const breakButton = document.getElementById('break');
+  const touchKeys = [...document.querySelectorAll('#touch-keys button')];
   const ended = document.getElementById('ended');
   const again = document.getElementById('again');
+  const spoken = document.getElementById('spoken');
 
+  // Each row a block of its own (hmerologio.css), so no line break between them.
   const rowElements = [];
   for (let row = 0; row < rows; ++row) {
     const element = document.createElement('span');
     rowElements.push(element);
-    screen.append(element, row + 1 < rows ? '\n' : '');
+    screen.append(element);
   }
   const cursor = document.createElement('span');
   cursor.className = 'cursor';
   cursor.hidden = true;
   screen.append(cursor);
 
-  let terminal = 0;    // the program's terminal while it runs, for its calls
-  let waiting = null;  // the program's wait for a key: {wake, breakWakes}
-  let restart = null;  // the wait for "start again"
+  let terminal = 0;         // the program's terminal while it runs, for its calls
+  let afterEscape = false;  // the last key was Esc: a Tab now leaves the screen
+  let waiting = null;       // the program's wait for a key: {wake, breakWakes}
+  let restart = null;       // the wait for "start again"
 
   // The tone clock: the audio clock once audio runs, the wall clock before,
   // joined where the one takes over from the other so that it never goes back.
@@ -69,15 +77,62 @@ var page = (() => {
     }
   };
 
+  // What a screen reader says after a key: the rows that changed since it
+  // last spoke, read once the program waits again, so that a key that
+  // redraws a row several times is read once.
+  const spokenRows = rowElements.map(() => '');
+  let willSpeak = false;
+  const speakChanges = () => {
+    willSpeak = false;
+    const changed = [];
+    rowElements.forEach((element, index) => {
+      const text = element.textContent;
+      if (text !== spokenRows[index]) {
+        spokenRows[index] = text;
+        if (text.trim()) {
+          changed.push(text.trim());
+        }
+      }
+    });
+    if (changed.length) {
+      spoken.textContent = changed.join('\n');
+    }
+  };
+
+  // Text selected on the screen, which Ctrl+C (or Ctrl+Shift+C) copies.
+  const screenSelection = () => {
+    const selection = getSelection();
+    return !selection.isCollapsed && screen.contains(selection.anchorNode) &&
+        screen.contains(selection.focusNode);
+  };
+  const isCopyKey = (event) => event.ctrlKey && !event.altKey && !event.metaKey &&
+      (event.code === 'KeyC' || event.key === 'c' || event.key === 'C');
+  const modifierNames = ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta'];
+  const leavesScreen = (event) => {
+    const leaving =
+        afterEscape && event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey;
+    if (!modifierNames.includes(event.key)) {
+      afterEscape = event.key === 'Escape' && !leaving;
+    }
+    return leaving;
+  };
+
+  const pressKey = (key, code, modifiers) => withStrings(
+      [key, code],
+      (keyText, codeText) => _hmerologio_key_pressed(terminal, keyText, codeText, modifiers));
   const onKeyDown = (event) => {
     unlockAudio();
-    if (!terminal || event.isComposing) {
+    if (leavesScreen(event) || !terminal || event.isComposing) {
+      return;  // a Tab after Esc moves the focus as the browser moves it
+    }
+    if (isCopyKey(event) && screenSelection()) {
+      if (event.shiftKey) {
+        event.preventDefault();  // the browser's own use of Ctrl+Shift+C: copy instead
+        document.execCommand('copy');
+      }
       return;
     }
-    const taken = withStrings(
-        [event.key, event.code],
-        (key, code) => _hmerologio_key_pressed(terminal, key, code, modifierBits(event)));
-    if (taken) {
+    if (pressKey(event.key, event.code, modifierBits(event))) {
       event.preventDefault();
     }
   };
@@ -111,27 +166,52 @@ var page = (() => {
     typeText(event.data);
     keepOneBlank();
   };
-  const onBreak = () => {
+  const pressBreak = () => {
     unlockAudio();
     if (terminal) {
       _hmerologio_break_pressed(terminal);
     }
-    focusKeyboard();
+  };
+  // A touch key acts as the key it names and leaves the focus where it is,
+  // so that a phone's keyboard neither comes up nor goes away.
+  const onTouchKey = (event) => {
+    const key = event.currentTarget.dataset.key;
+    if (key === 'Break') {
+      pressBreak();
+    } else if (terminal) {
+      unlockAudio();
+      pressKey(key, '', 0);
+    }
   };
   const focusKeyboard = () => {
     keyboard.focus({preventScroll: true});
     keepOneBlank();
   };
 
-  document.addEventListener('keydown', onKeyDown);
-  document.addEventListener('paste', onPaste);
+  // The screen's own focus (after a drag that selected text) takes keys as
+  // the keyboard does.
+  for (const target of [keyboard, screen]) {
+    target.addEventListener('keydown', onKeyDown);
+    target.addEventListener('paste', onPaste);
+  }
   keyboard.addEventListener('beforeinput', onBeforeInput);
   keyboard.addEventListener('compositionend', onCompositionEnd);
+  // A click gives the program the focus; a drag or a double click that
+  // selected text keeps its selection, for Ctrl+C.
   screen.addEventListener('click', () => {
     unlockAudio();
+    if (!screenSelection()) {
+      focusKeyboard();
+    }
+  });
+  breakButton.addEventListener('click', () => {
+    pressBreak();
     focusKeyboard();
   });
-  breakButton.addEventListener('click', onBreak);
+  for (const button of touchKeys) {
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+    button.addEventListener('click', onTouchKey);
+  }
   again.addEventListener('click', () => {
     ended.hidden = true;
     if (restart) {
@@ -141,26 +221,68 @@ var page = (() => {
     focusKeyboard();
   });
 
+  // Browser zoom changes the CSS pixels per device pixel and keeps the
+  // window's width in device pixels; a window moved to a screen of another
+  // density keeps its width in CSS pixels instead. The screen's size follows
+  // the window (hmerologio.css) times --zoom, the zoom since the page was
+  // loaded, so that zoom enlarges it as it enlarges a page of text.
+  const zoom = {factor: 1, ratio: devicePixelRatio, deviceWidth: innerWidth * devicePixelRatio};
+  addEventListener('resize', () => {
+    const ratio = devicePixelRatio;
+    const deviceWidth = innerWidth * ratio;
+    if (ratio !== zoom.ratio && Math.abs(deviceWidth - zoom.deviceWidth) <= 2 * ratio) {
+      zoom.factor *= ratio / zoom.ratio;
+      document.documentElement.style.setProperty('--zoom', zoom.factor);
+    }
+    zoom.ratio = ratio;
+    zoom.deviceWidth = deviceWidth;
+  });
+
+  // The cursor mark blinks by a class that a timer toggles twice a second,
+  // only while the mark is shown, and starts each move lit: a CSS animation
+  // would have the browser redraw at every frame while the program waits.
+  let blinking = 0;
+  const blink = (shown) => {
+    clearInterval(blinking);
+    blinking = 0;
+    cursor.classList.remove('dark');
+    if (shown && !matchMedia('(prefers-reduced-motion: reduce)').matches) {
+      blinking = setInterval(() => cursor.classList.toggle('dark'), blinkHalfPeriod_ms);
+    }
+  };
+
+  const enableKeys = (enabled) => {
+    for (const button of [breakButton, ...touchKeys]) {
+      button.disabled = !enabled;
+    }
+  };
+
   return {
     // Which lettering the program shows its own texts in.
     greekLettering: () => document.documentElement.dataset.lettering === 'greek',
 
     attach: (programTerminal) => {
       terminal = programTerminal;
-      breakButton.disabled = false;
+      enableKeys(true);
       focusKeyboard();
     },
     detach: () => {
       terminal = 0;
-      breakButton.disabled = true;
+      enableKeys(false);
     },
     drawRow: (row, text) => {
+      loading.hidden = true;
       rowElements[row - 1].textContent = text;
+      if (!willSpeak) {
+        willSpeak = true;
+        queueMicrotask(speakChanges);
+      }
     },
     showCursor: (row, column, visible) => {
       cursor.style.setProperty('--row', row - 1);
       cursor.style.setProperty('--column', column - 1);
       cursor.hidden = !visible;
+      blink(visible);
     },
     keyOrBreak: (breakWakes) => new Promise((wake) => {
       waiting = {wake, breakWakes};
@@ -172,9 +294,13 @@ var page = (() => {
         wakeProgram();
       }
     },
-    // The end of a run, and the wait for the user to start the next one.
+    // The end of a run, and the wait for the user to start the next one,
+    // with the focus on "start again" so that Enter does it.
     ended: () => new Promise((start) => {
+      speakChanges();
       ended.hidden = false;
+      spoken.textContent = ended.firstChild.textContent.trim();
+      again.focus();
       restart = start;
     }),
 

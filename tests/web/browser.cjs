@@ -131,6 +131,29 @@ const namedKeys = {
   ArrowDown: {code: 'ArrowDown', keyCode: 40},
   PageDown: {code: 'PageDown', keyCode: 34},
   F5: {code: 'F5', keyCode: 116},
+  Shift: {code: 'ShiftLeft', keyCode: 16},
+};
+
+// The window the pages open in, and a phone held sideways and upright.
+const desktop = {
+  width: 1024,
+  height: 768
+};
+const phone = {
+  deviceScaleFactor: 3,
+  isMobile: true,
+  hasTouch: true
+};
+const phoneSideways = {
+  width: 844,
+  height: 390,
+  isLandscape: true,
+  ...phone
+};
+const phoneUpright = {
+  width: 390,
+  height: 844,
+  ...phone
 };
 
 // A browser's program: the one named, or the first of its name on the PATH.
@@ -208,26 +231,32 @@ class Browser {
   // A new tab with the page (index.html or greek.html) loaded, from the server
   // or with `fromDisk` from its file; with `before`, a function run in the page
   // before its own scripts; without `cache`, every file comes from the server;
-  // with `beforeLoad`, an async function of the Page called before the
-  // navigation (to set up DevTools domains).
-  async open(
-      file = 'index.html',
-      {audio = 'spy', before = null, cache = true, fromDisk = false, beforeLoad = null} = {}) {
-    const page = await this.newPage({audio, before, cache});
+  // `viewport` as puppeteer's setViewport takes it; with `beforeLoad`, an
+  // async function of the Page called before the navigation (to set up
+  // DevTools domains).
+  async open(file = 'index.html', {
+    audio = 'spy',
+    before = null,
+    cache = true,
+    fromDisk = false,
+    viewport = desktop,
+    beforeLoad = null
+  } = {}) {
+    const page = await this.newPage({audio, before, cache, viewport});
     await beforeLoad?.(page);
     await page.tab.goto((fromDisk ? this.fileUrl : this.url) + file);
     return page;
   }
 
   // A new tab, its page still to be loaded.
-  async newPage({audio = 'spy', before = null, cache = true} = {}) {
+  async newPage({audio = 'spy', before = null, cache = true, viewport = desktop} = {}) {
     const tab = await this.browser.newPage();
     if (!cache) {
       await tab.setCacheEnabled(false);
       await tab.setBypassServiceWorker(true);  // nor from the site's offline worker
     }
     const page = new Page(tab, this.url, this.firefox);
-    await tab.setViewport({width: 1024, height: 768});
+    await tab.setViewport(viewport);
     await tab.evaluateOnNewDocument(audioSpy, audio === 'locked');
     await tab.evaluateOnNewDocument(timerSpy);
     if (before) {
@@ -474,6 +503,8 @@ module.exports = {
   chromiumPath,
   inFirefox,
   golden,
+  phoneSideways,
+  phoneUpright,
   withBrowser,
   sleep
 };

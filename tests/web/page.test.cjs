@@ -100,13 +100,17 @@ test('a key the page handles neither scrolls the page nor opens a browser functi
   await page.tab.close();
 });
 
+// At a line entry the one timer is the cursor mark's blink, twice a second;
+// at the month view, where the mark is hidden, there is none.
 test(
-    'while the program waits for a key the page runs no timer and no animation frame', async () => {
+    'while the program waits for a key the page runs no timer but the cursor\'s blink',
+    async () => {
       const page = await browser().open();
       await page.reachMonthPrompt();
-      assert.deepEqual(await page.pending(), {timeouts: 0, intervals: 0, frames: 0});
+      assert.deepEqual(await page.pending(), {timeouts: 0, intervals: 1, frames: 0});
       await page.typeLine('10');
       await page.waitForLineEntryAt(22, 27, 'the year prompt');
+      assert.deepEqual(await page.pending(), {timeouts: 0, intervals: 1, frames: 0});
       await page.typeLine('1582');
       await page.waitForScreen(golden.october_1582_view, 'the month view of October 1582');
       assert.deepEqual(await page.pending(), {timeouts: 0, intervals: 0, frames: 0});
