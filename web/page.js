@@ -14,6 +14,7 @@ var page = (() => {
   // Loud enough beside the PC speaker's, soft enough for headphones.
   const toneVolume = 0.1;
   const blinkHalfPeriod_ms = 500;
+  const dragDistance_px = 3;  // a mouse that moved less while pressed was clicked
 
   const screen = document.getElementById('screen');
   const keyboard = document.getElementById('keyboard');
@@ -126,10 +127,8 @@ var page = (() => {
       return;  // a Tab after Esc moves the focus as the browser moves it
     }
     if (isCopyKey(event) && screenSelection()) {
-      if (event.shiftKey) {
-        event.preventDefault();  // the browser's own use of Ctrl+Shift+C: copy instead
-        document.execCommand('copy');
-      }
+      event.preventDefault();  // and copied here, as the browser's Ctrl+Shift+C would not
+      document.execCommand('copy');
       return;
     }
     if (pressKey(event.key, event.code, modifierBits(event))) {
@@ -197,10 +196,18 @@ var page = (() => {
   keyboard.addEventListener('beforeinput', onBeforeInput);
   keyboard.addEventListener('compositionend', onCompositionEnd);
   // A click gives the program the focus; a drag or a double click that
-  // selected text keeps its selection, for Ctrl+C.
-  screen.addEventListener('click', () => {
+  // selected text keeps its selection, for Ctrl+C. (A click on a selection
+  // clears it only after the click event, so the selection alone cannot tell.)
+  const press = {x: 0, y: 0};
+  screen.addEventListener('mousedown', (event) => {
+    press.x = event.clientX;
+    press.y = event.clientY;
+  });
+  screen.addEventListener('click', (event) => {
     unlockAudio();
-    if (!screenSelection()) {
+    const dragged =
+        Math.abs(event.clientX - press.x) + Math.abs(event.clientY - press.y) > dragDistance_px;
+    if (!((dragged || event.detail > 1) && screenSelection())) {
       focusKeyboard();
     }
   });
