@@ -34,22 +34,24 @@ function loadSpy() {
   });
 }
 
-for (const [file, text] of [['index.html', 'FortVnetai to hmerolOgio...'],
-                            ['greek.html', 'Φορτώνεται το ημερολόγιο…']]) {
-  test(`${file}: the loading line stands in the screen's place until the first screen`,
-       async () => {
-         const page = await browser().open(file, {before: loadSpy, cache: false});
-         await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
-         assert.deepEqual(
-             await page.evaluate('window.__loading'),
-             {shown: true, text, inScreen: true, rowsDrawn: false});
-         assert.equal(
-             await page.evaluate(`document.getElementById('loading').checkVisibility()`), false);
-         await page.tab.close();
-       });
+for (const [file, text] of [
+         ['index.html', 'FortVnetai to hmerolOgio...'],
+         ['greek.html', 'Φορτώνεται το ημερολόγιο…']]) {
+  test(
+      `${file}: the loading line stands in the screen's place until the first screen`, async () => {
+        const page = await browser().open(file, {before: loadSpy, cache: false});
+        await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+        assert.deepEqual(
+            await page.evaluate('window.__loading'),
+            {shown: true, text, inScreen: true, rowsDrawn: false});
+        assert.equal(
+            await page.evaluate(`document.getElementById('loading').checkVisibility()`), false);
+        await page.tab.close();
+      });
 }
 
-for (const [where, viewport] of [['a desktop', undefined], ['a phone held sideways', phoneSideways]]) {
+for (const [where, viewport] of [
+         ['a desktop', undefined], ['a phone held sideways', phoneSideways]]) {
   test(`on ${where} nothing shifts as the page loads and draws its screens`, async () => {
     const page = await browser().open('index.html', {before: loadSpy, cache: false, viewport});
     await page.openMonth('10', '1582');
@@ -64,7 +66,8 @@ for (const [where, viewport] of [['a desktop', undefined], ['a phone held sidewa
 test('the cursor mark blinks by a class, and each key lights it again', async () => {
   const page = await browser().open();
   await page.reachMonthPrompt();
-  const dark = () => page.evaluate(`document.querySelector('#screen .cursor').classList.contains('dark')`);
+  const dark = () =>
+      page.evaluate(`document.querySelector('#screen .cursor').classList.contains('dark')`);
   await page.waitUntil(dark, 'the cursor mark to go dark');
   await page.waitUntil(async () => !(await dark()), 'the cursor mark to light again');
   await page.waitUntil(dark, 'the cursor mark to go dark again');
@@ -72,7 +75,8 @@ test('the cursor mark blinks by a class, and each key lights it again', async ()
   await page.waitForLineEntryAt(21, 28, 'the echo of 1');
   assert.equal(await dark(), false);
   assert.equal(
-      await page.evaluate(`getComputedStyle(document.querySelector('#screen .cursor')).animationName`),
+      await page.evaluate(
+          `getComputedStyle(document.querySelector('#screen .cursor')).animationName`),
       'none', 'no animation that restyles the page at every frame');
   await page.tab.close();
 });

@@ -28,64 +28,64 @@ async function monthView(page) {
     document.addEventListener('copy', () => __copied.push(getSelection().toString()));`);
 }
 
-test('a drag selects screen text, and the selection stays after the mouse is let go',
-     async () => {
-       const page = await browser().open();
-       await monthView(page);
-       const from = await cellCentre(page, 1, 1);
-       const to = await cellCentre(page, 1, 9);
-       await page.tab.mouse.move(from.x - 3, from.y);
-       await page.tab.mouse.down();
-       await page.tab.mouse.move(to.x + 3, to.y, {steps: 5});
-       await page.tab.mouse.up();
-       await pause(page);
-       assert.equal(await selected(page), 'OKTVBRIOS');
-       assert.notEqual(
-           await page.evaluate('document.activeElement.id'), 'keyboard',
-           'the focus did not move to the hidden field, which would clear the selection');
+test('a drag selects screen text, and the selection stays after the mouse is let go', async () => {
+  const page = await browser().open();
+  await monthView(page);
+  const from = await cellCentre(page, 1, 1);
+  const to = await cellCentre(page, 1, 9);
+  await page.tab.mouse.move(from.x - 3, from.y);
+  await page.tab.mouse.down();
+  await page.tab.mouse.move(to.x + 3, to.y, {steps: 5});
+  await page.tab.mouse.up();
+  await pause(page);
+  assert.equal(await selected(page), 'OKTVBRIOS');
+  assert.notEqual(
+      await page.evaluate('document.activeElement.id'), 'keyboard',
+      'the focus did not move to the hidden field, which would clear the selection');
 
-       // A double click selects a word; a click without a drag gives the program the focus.
-       const year = await cellCentre(page, 1, 14);
-       await page.tab.mouse.click(year.x, year.y, {clickCount: 1});
-       await page.tab.mouse.click(year.x, year.y, {clickCount: 2});
-       await pause(page);
-       assert.equal(await selected(page), '1582');
-       await page.tab.mouse.click(year.x, year.y);
-       await pause(page);
-       assert.equal(await selected(page), '');
-       assert.equal(await page.evaluate('document.activeElement.id'), 'keyboard');
-       await page.type('-');
-       await page.waitForScreen(golden.september_1582_view, 'September 1582 after "-"');
-       await page.tab.close();
-     });
+  // A double click selects a word; a click without a drag gives the program the focus.
+  const year = await cellCentre(page, 1, 14);
+  await page.tab.mouse.click(year.x, year.y, {clickCount: 1});
+  await page.tab.mouse.click(year.x, year.y, {clickCount: 2});
+  await pause(page);
+  assert.equal(await selected(page), '1582');
+  await page.tab.mouse.click(year.x, year.y);
+  await pause(page);
+  assert.equal(await selected(page), '');
+  assert.equal(await page.evaluate('document.activeElement.id'), 'keyboard');
+  await page.type('-');
+  await page.waitForScreen(golden.september_1582_view, 'September 1582 after "-"');
+  await page.tab.close();
+});
 
 // Ctrl+C is code 3 for the program, a key that beeps at the month view;
 // with text selected, it and Ctrl+Shift+C copy the text instead.
-for (const {modifiers, selection, copied, beeps} of [
-         {modifiers: ['ctrl'], selection: true, copied: ['OKTVBRIOS'], beeps: 0},
-         {modifiers: ['ctrl', 'shift'], selection: true, copied: ['OKTVBRIOS'], beeps: 0},
-         {modifiers: ['ctrl'], selection: false, copied: [], beeps: 1},
+for (const {modifiers, selection, copied, beeps} of
+         [{modifiers: ['ctrl'], selection: true, copied: ['OKTVBRIOS'], beeps: 0},
+          {modifiers: ['ctrl', 'shift'], selection: true, copied: ['OKTVBRIOS'], beeps: 0},
+          {modifiers: ['ctrl'], selection: false, copied: [], beeps: 1},
 ]) {
   const keys = modifiers.map((name) => name[0].toUpperCase() + name.slice(1)).join('+') + '+C';
-  test(`${keys} ${selection ? 'with' : 'without'} a selection ${
-           copied.length ? 'copies it' : 'is a key for the program'}`,
-       async () => {
-         const page = await browser().open();
-         await monthView(page);
-         if (selection) {
-           const word = await cellCentre(page, 1, 4);
-           await page.tab.mouse.click(word.x, word.y, {clickCount: 2});
-           await pause(page);
-           assert.equal(await selected(page), 'OKTVBRIOS');
-         }
-         const tones = (await page.tones()).length;
-         await page.press('c', modifiers);
-         await pause(page);
-         assert.deepEqual(await page.evaluate('__copied'), copied);
-         assert.equal((await page.tones()).length - tones, beeps);
-         assert.equal(await page.screen(), golden.october_1582_view);
-         await page.tab.close();
-       });
+  test(
+      `${keys} ${selection ? 'with' : 'without'} a selection ${
+          copied.length ? 'copies it' : 'is a key for the program'}`,
+      async () => {
+        const page = await browser().open();
+        await monthView(page);
+        if (selection) {
+          const word = await cellCentre(page, 1, 4);
+          await page.tab.mouse.click(word.x, word.y, {clickCount: 2});
+          await pause(page);
+          assert.equal(await selected(page), 'OKTVBRIOS');
+        }
+        const tones = (await page.tones()).length;
+        await page.press('c', modifiers);
+        await pause(page);
+        assert.deepEqual(await page.evaluate('__copied'), copied);
+        assert.equal((await page.tones()).length - tones, beeps);
+        assert.equal(await page.screen(), golden.october_1582_view);
+        await page.tab.close();
+      });
 }
 
 // What a phone shows: the touch keys, each large enough for a finger and
@@ -140,21 +140,22 @@ for (const [where, viewport, expected] of [
          ['a phone upright', phoneUpright, {tapHint: true, turnHint: true, keys: true}],
          ['a desktop', undefined, {tapHint: false, turnHint: false, keys: false}],
 ]) {
-  test(`${where}: ${expected.keys ? 'the touch keys and the hint to turn it' : 'no touch key'}`,
-       async () => {
-         const page = await browser().open('index.html', viewport ? {viewport} : {});
-         await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
-         const layout = await touchLayout(page);
-         assert.deepEqual(
-             {
-               tapHint: layout.tapHint,
-               turnHint: layout.turnHint,
-               keys: layout.keys.every((key) => key.big)
-             },
-             expected);
-         assert.equal(layout.breakBeside, !expected.keys);
-         await page.tab.close();
-       });
+  test(
+      `${where}: ${expected.keys ? 'the touch keys and the hint to turn it' : 'no touch key'}`,
+      async () => {
+        const page = await browser().open('index.html', viewport ? {viewport} : {});
+        await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+        const layout = await touchLayout(page);
+        assert.deepEqual(
+            {
+              tapHint: layout.tapHint,
+              turnHint: layout.turnHint,
+              keys: layout.keys.every((key) => key.big)
+            },
+            expected);
+        assert.equal(layout.breakBeside, !expected.keys);
+        await page.tab.close();
+      });
 }
 
 test('browser zoom enlarges the screen, and the page then scrolls', async () => {
