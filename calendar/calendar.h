@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <optional>
 #include <span>
-#include <string_view>
 
 namespace hmerologio::calendar {
 
@@ -25,23 +24,6 @@ inline constexpr int months_per_year = 12;
 inline constexpr int days_per_week = 7;
 inline constexpr int sunday = 1;
 inline constexpr int saturday = 7;
-
-// Indexed by month 1..12; entry 0 is unused so that the month is the index.
-inline constexpr std::array<std::string_view, months_per_year + 1> month_names = {
-    "",
-    "IANOYARIOS  ",
-    "FEBROYARIOS ",
-    "MARTIOS     ",
-    "APRILIOS    ",
-    "MAIOS       ",
-    "IOYNIOS     ",
-    "IOYLIOS     ",
-    "AYGOYSTOS   ",
-    "SEPTEMBRIOS ",
-    "OKTVBRIOS   ",
-    "NOEMBRIOS   ",
-    "DEKEMBRIOS  ",
-};
 
 // February holds 28: leap days are added by the month-length functions.
 inline constexpr std::array<int, months_per_year + 1> month_lengths = {

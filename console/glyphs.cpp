@@ -8,7 +8,6 @@ namespace {
 
 constexpr std::size_t code_count = 256;
 constexpr CharCode first_non_ascii = 128;
-constexpr CharCode delete_code = 127;
 constexpr CharCode no_break_space_code = 255;
 
 // The PC character set, code page 437, in Unicode: 16 codes a row. Code 0 has
@@ -90,15 +89,6 @@ std::optional<std::size_t> latin_letter_index(CharCode code) {
   return std::nullopt;
 }
 
-// UTF-8: the lead byte's marks for 1 to 3 continuation bytes, and the bits one byte carries.
-constexpr char32_t largest_one_byte = 0x7F;
-constexpr char32_t largest_two_bytes = 0x7FF;
-constexpr char32_t largest_three_bytes = 0xFFFF;
-constexpr unsigned continuation_mark = 0x80;
-constexpr unsigned continuation_bits = 6;
-constexpr unsigned continuation_mask = 0x3F;
-constexpr unsigned lead_marks[] = {0, 0xC0, 0xE0, 0xF0};
-
 bool shows_as_blank(CharCode code) {
   return code == 0 || code == blank || code == no_break_space_code;
 }
@@ -153,33 +143,14 @@ std::string shown_row_text(const Screen& screen, int row, bool utf8, int columns
   return utf8_text(glyphs);
 }
 
-std::string utf8_text(std::u32string_view characters) {
-  std::string text;
-  for (char32_t character : characters) {
-    const int continuations = character <= largest_one_byte      ? 0
-                              : character <= largest_two_bytes   ? 1
-                              : character <= largest_three_bytes ? 2
-                                                                 : 3;
-    std::string bytes(static_cast<std::size_t>(continuations) + 1, '\0');
-    for (int i = continuations; i > 0; --i) {
-      bytes[static_cast<std::size_t>(i)] =
-          static_cast<char>(continuation_mark | (character & continuation_mask));
-      character >>= continuation_bits;
-    }
-    bytes[0] = static_cast<char>(lead_marks[continuations] | character);
-    text += bytes;
-  }
-  return text;
-}
-
 std::optional<CharCode> code_of_typed(char32_t character) {
   if (character < first_non_ascii) {
     return static_cast<CharCode>(character);
   }
-  // Only the pictures of the control codes and the upper half can match here.
-  for (std::size_t code = 1; code < code_count; ++code) {
-    const bool is_picture = code < blank || code >= delete_code;
-    if (is_picture && code_page_437[code] == character) {
+  // The pictures of the control codes are left out: a control code comes only
+  // from its key, so that a pasted note is not ENTER.
+  for (std::size_t code = first_non_ascii; code < code_count; ++code) {
+    if (code_page_437[code] == character) {
       return static_cast<CharCode>(code);
     }
   }

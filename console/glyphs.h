@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/screen.h"
+#include "console/utf8.h"
 
 namespace hmerologio::console {
 
@@ -14,7 +15,9 @@ namespace hmerologio::console {
 char32_t glyph_of(CharCode code);
 // An ASCII stand-in for terminals whose character set is not UTF-8.
 char ascii_stand_in(CharCode code);
-// The code page 437 code of a typed Unicode character, if that code page has it.
+// The code of a typed Unicode character: ASCII as itself, any other character
+// as its code page 437 code from 128 up, if that code page has it. The
+// pictures the PC shows for codes 1 to 31 and 127 give nothing.
 std::optional<CharCode> code_of_typed(char32_t character);
 
 // The Greek letter a Latin letter code stands for, in the given form: 'o' or
@@ -27,9 +30,6 @@ char32_t greek_glyph(CharCode letter, GreekForm form);
 // otherwise, or its ASCII stand-in where only ASCII can be shown.
 char32_t shown_glyph(Cell cell, bool utf8);
 char32_t shown_glyph(const Screen& screen, int row, int column, bool utf8);
-
-// Characters in UTF-8, as a UTF-8 terminal takes them.
-std::string utf8_text(std::u32string_view characters);
 
 // The first `columns` cells of a row as the terminal shows them, in UTF-8.
 std::string shown_row_text(const Screen& screen, int row, bool utf8, int columns = screen_columns);

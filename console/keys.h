@@ -70,7 +70,8 @@ constexpr bool is_enter(const Key& key) { return is_ordinary_key(key, key_code::
 // A character typed on a keyboard (Unicode, as the backend decoded it): ASCII
 // as itself, except DEL, which is what the Backspace key of most terminals
 // sends and so counts as Backspace (8); other characters as their code page
-// 437 code, or nothing when that code page lacks them.
+// 437 code from 128 up, or nothing when that code page lacks them. The PC's
+// pictures of the control codes (♪ for 13) are no keys: they give nothing.
 std::optional<Key> key_of_typed_character(char32_t character);
 
 }  // namespace hmerologio::console

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "calendar/calendar.h"
+#include "screens/month_names.h"
 #include "screens/separator_line.h"
 
 namespace hmerologio::screens {
@@ -32,7 +33,7 @@ constexpr int cell_column_of(int weekday) {
 }
 
 void print_heading(console::Console& console, int year, int month, std::string_view title) {
-  console.print_text(calendar::month_names[month]);
+  console.print_text(month_names[month]);
   console.print_text(console::year_text(year));
   console.print_text(title);
   console.print_newline();

@@ -1,10 +1,11 @@
 #include "web/page_keys.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
 #include <string>
+
+#include "console/utf8.h"
 
 namespace hmerologio::web {
 namespace {
@@ -80,55 +81,6 @@ constexpr std::string_view letter_code_prefix = "Key";  // "KeyA" .. "KeyZ"
 
 constexpr char32_t carriage_return = '\r';
 constexpr char32_t line_feed = '\n';
-
-// UTF-8: a lead byte tells the length, each continuation byte adds 6 bits.
-constexpr unsigned char continuation_mask = 0xC0;
-constexpr unsigned char continuation_mark = 0x80;
-constexpr int continuation_bits = 6;
-constexpr unsigned char largest_one_byte = 0x7F;
-
-// The length of a UTF-8 character that begins with this byte; 0 for a byte
-// that begins none.
-std::size_t utf8_length(unsigned char lead) {
-  if (lead <= largest_one_byte) {
-    return 1;
-  }
-  if ((lead & 0xE0) == 0xC0) {
-    return 2;
-  }
-  if ((lead & 0xF0) == 0xE0) {
-    return 3;
-  }
-  return (lead & 0xF8) == 0xF0 ? 4 : 0;
-}
-
-bool is_continuation(char byte) {
-  return (static_cast<unsigned char>(byte) & continuation_mask) == continuation_mark;
-}
-
-// The characters of UTF-8 text; a byte that begins no complete character is skipped.
-std::u32string characters_of(std::string_view utf8) {
-  std::u32string characters;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = utf8_length(lead);
-    const std::string_view bytes = utf8.substr(i, length);
-    if (length == 0 || bytes.size() < length ||
-        !std::all_of(bytes.begin() + 1, bytes.end(), is_continuation)) {
-      ++i;
-      continue;
-    }
-    char32_t character = length == 1 ? lead : lead & (largest_one_byte >> length);
-    for (const char byte : bytes.substr(1)) {
-      character = (character << continuation_bits) |
-                  (static_cast<unsigned char>(byte) & ~continuation_mask);
-    }
-    characters += character;
-    i += length;
-  }
-  return characters;
-}
 
 // The Latin letter of Ctrl+letter, a to z: from the key, or from its place
 // on the keyboard when the layout's letter there is not Latin.
@@ -206,7 +158,7 @@ PageKey page_key(std::string_view key, std::string_view code, int modifiers) {
   if ((modifiers & modifier::meta) != 0 || (alt && !ctrl)) {
     return not_ours;
   }
-  const std::u32string characters = characters_of(key);
+  const std::u32string characters = console::characters_of_utf8(key);
   if (characters.size() != 1) {
     return alt ? not_ours : named_key(key, modifiers);
   }
@@ -219,7 +171,7 @@ PageKey page_key(std::string_view key, std::string_view code, int modifiers) {
 
 std::vector<Key> keys_of_text(std::string_view utf8) {
   std::vector<Key> keys;
-  const std::u32string characters = characters_of(utf8);
+  const std::u32string characters = console::characters_of_utf8(utf8);
   for (std::size_t i = 0; i < characters.size(); ++i) {
     const char32_t character = characters[i];
     if (character == carriage_return || character == line_feed) {

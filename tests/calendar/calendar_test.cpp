@@ -18,7 +18,6 @@ static_assert(month_start(2599, 12).day_count == 949253);
 static_assert(first_reformed_day == 577737 && last_day_before_reform == 577746);
 static_assert(skipped_leap_days ==
               std::array{620618, 657143, 693668, 766718, 803243, 839768, 912818});
-static_assert(month_names[10] == "OKTVBRIOS   ");
 
 namespace oracle = hmerologio::testing::oracle;
 using oracle::julian_day_number_of_julian;

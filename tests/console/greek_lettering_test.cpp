@@ -140,14 +140,6 @@ TEST(GreekGlyphs, ATerminalWithoutUtf8ShowsTheLatinLetters) {
   EXPECT_EQ(shown_glyph(screen, 1, 2, false), U'V');
 }
 
-TEST(GreekGlyphs, Utf8TakesOneToFourBytesACharacter) {
-  EXPECT_EQ(utf8_text(U"a"), "a");
-  EXPECT_EQ(utf8_text(U"ώ"), "\xCF\x8E");
-  EXPECT_EQ(utf8_text(U"♥"), "\xE2\x99\xA5");
-  EXPECT_EQ(utf8_text(U"\U0001F600"), "\xF0\x9F\x98\x80");
-  EXPECT_EQ(utf8_text(U"Δώσε"), "Δώσε");
-}
-
 class ConsoleLettering : public ::testing::Test, protected ConsoleFixture {};
 
 TEST_F(ConsoleLettering, LatinLetteringWritesTheCodesAlone) {

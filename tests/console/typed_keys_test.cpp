@@ -26,7 +26,12 @@ TEST(TypedCharacters, BecomeOrdinaryKeysOfTheirPcCodes) {
       {U'\0', 0},
       {U'\u00E9', 130},
       {U'\u00A0', 255},
-      {U'\u2665', 3},
+      // The PC's pictures of the control codes are no keys.
+      {U'\u2665', std::nullopt},
+      {U'\u266A', std::nullopt},
+      {U'\u25D8', std::nullopt},
+      {U'\u2190', std::nullopt},
+      {U'\u2302', std::nullopt},
       {U'\u20AC', std::nullopt},
       {U'\u0416', std::nullopt},
       {U'\x85', std::nullopt},

@@ -401,7 +401,7 @@ TEST(TerminalSize, ATinyTerminalShowsAsMuchOfTheNoticeAsFits) {
 }
 
 // ---------------------------------------------------------------------------
-// Bytes that no character begins with.
+// Bytes that no character begins with, and characters that are no keys.
 
 struct BadBytes {
   const char* name;
@@ -428,6 +428,8 @@ const BadBytes bad_bytes[] = {
     {"InvalidUtf8", "C.UTF-8", "\xff"},
     {"Utf8CutShort", "C.UTF-8", "\xe2\x82"},
     {"NonAsciiInTheCLocale", "C", "\xce\xb1"},  // alpha
+    // The PC's picture of DEL (127): a control code comes only from its key.
+    {"PictureOfDel", "C.UTF-8", "\xe2\x8c\x82"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Calendar, BadBytesAtTheMonthPrompt, ::testing::ValuesIn(bad_bytes),

@@ -35,6 +35,7 @@
 #include "console/console.h"
 #include "console/tone_queue.h"
 #include "screens/main_loop.h"
+#include "screens/month_names.h"
 #include "tests/fuzz/key_script.h"
 #include "tests/support/console_fakes.h"
 #include "tests/support/expected_screens.h"
@@ -108,7 +109,7 @@ std::optional<Month> month_in_heading(const std::string& first_row) {
     return std::nullopt;
   }
   for (int month = 1; month <= calendar::months_per_year; ++month) {
-    if (first_row.starts_with(calendar::month_names[month])) {
+    if (first_row.starts_with(screens::month_names[month])) {
       const std::string digits = first_row.substr(name_length, year_length);
       require(digits.find_first_not_of("0123456789") == std::string::npos,
               "a month view's heading holds a four-digit year: " + first_row);

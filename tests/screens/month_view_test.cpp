@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "screens/month_names.h"
 #include "screens/navigation.h"
 #include "tests/screens/screens_fixture.h"
 #include "tests/support/expected_screens.h"
@@ -12,6 +13,17 @@ namespace hmerologio::testing {
 namespace {
 
 using screens::Selection;
+
+static_assert(screens::month_names[10] == "OKTVBRIOS   ");
+
+// Each heading's year starts at column 13, after the name and its blanks.
+TEST(MonthNames, EachFillsTheTwelveColumnsBeforeTheYear) {
+  for (int month = 1; month <= calendar::months_per_year; ++month) {
+    const std::string_view name = screens::month_names[static_cast<std::size_t>(month)];
+    EXPECT_EQ(name.size(), screens::month_name_width) << "month " << month;
+    EXPECT_EQ(name.find(' '), name.find_last_not_of(' ') + 1) << "month " << month;
+  }
+}
 
 struct ViewCase {
   std::string_view name;

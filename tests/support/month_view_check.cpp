@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calendar/calendar.h"
+#include "screens/month_names.h"
 #include "tests/support/calendar_oracle.h"
 
 namespace hmerologio::testing {
@@ -81,7 +82,7 @@ int calendar_offset_of(Month m) {
 std::string heading(Month m, std::string_view calendar_name) {
   char year_digits[8];
   std::snprintf(year_digits, sizeof year_digits, "%04d", m.year);
-  return std::string(calendar::month_names[m.month]) + year_digits + " " +
+  return std::string(screens::month_names[m.month]) + year_digits + " " +
          std::string(calendar_name);
 }
 

@@ -44,23 +44,15 @@ std::u32string characters_of(std::string_view bytes) {
   return characters;
 }
 
-TEST(TypedBytes, ABadByteIsDroppedAloneAndEveryCharacterAfterItComes) {
+// UTF-8 is read as the console reads it everywhere; a character set of one
+// byte a character byte by byte.
+TEST(TypedBytes, AreReadInTheLocalesCharacterSet) {
   const BytesCase cases[] = {
-      {"C.UTF-8", "10", U"10"},
-      {"C.UTF-8", "\xc3\xa9\xe2\x82\xac", U"é€"},
-      // A byte no UTF-8 has.
-      {"C.UTF-8", "\xffok", U"ok"},
-      // A continuation with nothing before it.
-      {"C.UTF-8", "\x80ok", U"ok"},
-      // A sequence cut short by a letter, and by the start of the next.
-      {"C.UTF-8", "\xe2\x82ok", U"ok"},
-      {"C.UTF-8", "\xc3\xc3\xa9", U"é"},
-      // A surrogate, not a character.
-      {"C.UTF-8", "\xed\xa0\x80ok", U"ok"},
-      // Ctrl+@ too.
-      {"C.UTF-8", std::string_view("\0ok", 3), std::u32string{U'\0', U'o', U'k'}},
-      // Alpha, outside the C locale's ASCII.
+      {"C.UTF-8", "1\xc3\xa9\xe2\x82\xac", U"1é€"},
+      {"C.UTF-8", "\xc3\xc3\xa9\xffok", U"éok"},
+      // Alpha, outside the C locale's ASCII: each of its bytes dropped alone.
       {"C", "\xce\xb1ok", U"ok"},
+      {"C", std::string_view("\0\x1bok", 4), std::u32string{U'\0', U'\x1b', U'o', U'k'}},
   };
   for (const BytesCase& c : cases) {
     SCOPED_TRACE(testing::Message()

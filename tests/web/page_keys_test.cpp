@@ -44,6 +44,8 @@ TEST(PageKey, GivesWhatTheTerminalGives) {
       {"é", "KeyE", none, key(130)},
       {"α", "KeyA", none, key(224)},
       {"€", "KeyE", alt | ctrl, dropped},  // AltGr+E: typed, but code page 437 lacks it
+      {"♪", "", none, dropped},            // the PC's picture of 13 is no ENTER
+      {"⌂", "", none, dropped},
       {"@", "KeyQ", alt | ctrl, key('@')},
       // The keys with a character code of their own.
       {"Enter", "Enter", none, key(13)},
@@ -123,6 +125,12 @@ TEST(KeysOfText, TypeEachCharacterInOrder) {
   EXPECT_EQ(keys_of_text("a€b"), (std::vector<Key>{Key::of_code('a'), Key::of_code('b')}))
       << "a character code page 437 lacks is dropped";
   EXPECT_TRUE(keys_of_text("").empty());
+}
+
+// A control code comes only from its key: the PC's pictures of them, pasted,
+// are dropped (♪ 13, ◘ 8, ← 27, ☺ 1, ⌂ 127).
+TEST(KeysOfText, ThePicturesOfControlCodesAreDropped) {
+  EXPECT_EQ(keys_of_text("1♪◘←☺⌂2"), (std::vector<Key>{Key::of_code('1'), Key::of_code('2')}));
 }
 
 TEST(KeysOfText, EachLineBreakIsEnter) {
