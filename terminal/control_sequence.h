@@ -1,10 +1,15 @@
-// The control sequences a terminal sends after Esc, for keys and reports that
-// the terminal library cannot name: Esc [ (CSI) or Esc O (SS3), any parameter
-// bytes (0x30-0x3F) and intermediate bytes (0x20-0x2F), and one final byte
-// (0x40-0x7E); and the X10 mouse report, Esc [ M and three bytes of any value.
+// What a terminal sends after Esc, beside the keys terminfo names: control
+// sequences (Esc [ or Esc O, parameter bytes 0x30-0x3F, intermediate bytes
+// 0x20-0x2F and a final byte 0x40-0x7E), the X10 mouse report (Esc [ M and
+// three bytes of any value), and control strings (Esc ] , Esc P, Esc _, Esc ^
+// or Esc X, ended by BEL or by Esc \), such as the replies to queries.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "console/keys.h"
 
 namespace hmerologio::terminal {
 
@@ -14,23 +19,46 @@ class ControlSequence {
     goes_on,   // the byte belongs to the sequence, which needs more
     complete,  // the byte ends the sequence
     not_part,  // the byte belongs to no sequence begun so far: a key of its own
+    // The control string ended at the Esc before this byte, which is no Esc \ :
+    // the Esc and this byte begin the next input.
+    ended_at_escape,
   };
 
-  // Takes the bytes after the Esc, one at a time. After `complete` or
-  // `not_part` the sequence takes nothing more.
+  // Takes the bytes after the Esc, one at a time. After any step but
+  // `goes_on` the sequence takes nothing more.
   Step take(unsigned char byte);
-  // The bytes taken into the sequence so far, the introducer ([ or O) first.
+  // The bytes taken into the sequence so far, the introducer first.
   const std::string& taken() const { return taken_; }
 
  private:
-  enum class Part { introducer, after_csi, after_ss3, body, mouse_report, ended };
+  enum class Part {
+    introducer,
+    after_csi,
+    after_ss3,
+    body,
+    mouse_report,
+    control_string,
+    escape_in_string,
+    ended
+  };
 
   Step step_of(unsigned char byte);
   Step take_into_body(unsigned char byte);
+  Step take_into_string(unsigned char byte);
 
   Part part_ = Part::introducer;
   int mouse_bytes_left_ = 0;
   std::string taken_;
 };
+
+// The key that a complete control sequence stands for in the standard
+// VT220/xterm forms of the cursor, editing and function keys (CSI or SS3,
+// with or without xterm's modifier parameter), or nothing. A modifier gives
+// the PC's Ctrl scan code where the PC has one; any other modifier, no key.
+std::optional<console::Key> key_of_sequence(std::string_view taken);
+
+// Alt with a letter, a digit, "-" or "=", as terminals send it: Esc and the
+// character. The PC's Alt scan code, or nothing for any other character.
+std::optional<console::Key> alt_key(unsigned char character);
 
 }  // namespace hmerologio::terminal

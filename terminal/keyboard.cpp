@@ -174,7 +174,7 @@ int KeyReader::next_input() {
 }
 
 // A byte no character begins with is dropped alone; a key the library decoded
-// itself, or a control sequence dropped, interrupts a character begun before it.
+// itself, or an Esc, interrupts a character begun before it.
 std::optional<Key> KeyReader::next_key() {
   for (;;) {
     const int input = next_input();
@@ -188,8 +188,9 @@ std::optional<Key> KeyReader::next_key() {
     } else if (input >= KEY_MIN) {
       typed_bytes_.drop_incomplete();
       key = key_of_library_code(input);
-    } else if (input == escape_byte && dropped_control_sequence()) {
+    } else if (input == escape_byte) {
       typed_bytes_.drop_incomplete();
+      key = key_after_escape();
     } else if (const std::optional<char32_t> character =
                    typed_bytes_.take(static_cast<unsigned char>(input))) {
       key = console::key_of_typed_character(*character);
@@ -201,14 +202,35 @@ std::optional<Key> KeyReader::next_key() {
 }
 
 // The library gives an Esc for the start of a sequence it cannot name, and
-// then the rest of the sequence byte by byte. The bytes a terminal sends with
-// the Esc are already waiting; an Esc typed alone comes after the escape delay
-// with nothing behind it. So only the waiting input counts: it is never waited
-// for. Whether what followed the Esc was taken as a sequence and dropped; if
-// not, the Esc is a key, and the input after it keys of their own.
-bool KeyReader::dropped_control_sequence() {
+// then the rest byte by byte. What a terminal sends with the Esc is already
+// waiting, while an Esc typed alone comes after the escape delay with nothing
+// behind it; so only the waiting input counts, and it is never waited for.
+// A sequence of a standard form is its key, any other is dropped; with no
+// sequence, Alt and a letter or digit is its Alt key, and anything else after
+// the Esc a key of its own.
+std::optional<Key> KeyReader::key_after_escape() {
   ControlSequence sequence;
-  return drop_rest_of(sequence);
+  const SequenceEnd end = take_waiting_input(sequence);
+  if (end.step == ControlSequence::Step::complete) {
+    return key_of_sequence(sequence.taken());
+  }
+  const std::string& taken = sequence.taken();
+  if (end.step == ControlSequence::Step::ended_at_escape || taken.size() > 1) {
+    give_back(end);
+    return std::nullopt;  // cut short: dropped as far as it came
+  }
+  // A lone introducer is also what Alt sends with [, O, P, X, ...
+  const int after_escape = taken.empty() ? end.input : static_cast<unsigned char>(taken[0]);
+  const bool has_character = after_escape != ERR && after_escape < KEY_MIN;
+  const std::optional<Key> alt =
+      has_character ? alt_key(static_cast<unsigned char>(after_escape)) : std::nullopt;
+  if (!taken.empty() && !alt) {
+    held_inputs_.push_back(after_escape);
+  }
+  if (!taken.empty() || !alt) {
+    give_back(end);
+  }
+  return alt ? alt : Key::of_code(key_code::escape);
 }
 
 // The library takes its mouse report sequence as one key; the program never
@@ -222,37 +244,36 @@ void KeyReader::drop_mouse_report() {
     }
   }
   if (sequence.taken().size() > 1) {
-    drop_rest_of(sequence);
+    const SequenceEnd end = take_waiting_input(sequence);
+    if (end.step != ControlSequence::Step::complete) {
+      give_back(end);
+    }
   }
 }
 
-// Takes waiting input into the sequence until it is complete; the input that
-// is no part of it is held as the next key. A sequence cut short is dropped as
-// far as it came, except a lone introducer: Esc and [ or O are also what
-// Alt+[ and Alt+O send, and stay those keys.
-bool KeyReader::drop_rest_of(ControlSequence& sequence) {
+// Takes waiting input into the sequence until it ends; a key the library
+// decoded, or no input waiting, ends it too.
+KeyReader::SequenceEnd KeyReader::take_waiting_input(ControlSequence& sequence) {
   using Step = ControlSequence::Step;
   for (;;) {
     const int input = next_input();
     const Step step = input == ERR || input >= KEY_MIN
                           ? Step::not_part
                           : sequence.take(static_cast<unsigned char>(input));
-    if (step == Step::goes_on) {
-      continue;
+    if (step != Step::goes_on) {
+      return {step, input};
     }
-    if (step == Step::complete) {
-      return true;
-    }
-    const bool typed_as_keys = sequence.taken().size() <= 1;
-    if (typed_as_keys) {
-      for (const char byte : sequence.taken()) {
-        held_inputs_.push_back(static_cast<unsigned char>(byte));
-      }
-    }
-    if (input != ERR) {
-      held_inputs_.push_back(input);
-    }
-    return !typed_as_keys;
+  }
+}
+
+// The input that ended a sequence and is no part of it comes next, after the
+// Esc that a control string ended at.
+void KeyReader::give_back(const SequenceEnd& end) {
+  if (end.step == ControlSequence::Step::ended_at_escape) {
+    held_inputs_.push_back(escape_byte);
+  }
+  if (end.input != ERR) {
+    held_inputs_.push_back(end.input);
   }
 }
 

@@ -1,7 +1,7 @@
 // Key reading: the modes in which the keyboard's keys reach the program, and
 // the terminal's input, as the terminal library hands it over, turned into
-// keys. The library decodes the escape sequences of keys without a character;
-// the characters are decoded here, byte by byte.
+// keys. The library decodes the key strings terminfo names; the characters,
+// Alt keys and the sequences terminfo lacks are decoded here.
 #pragma once
 
 #include <deque>
@@ -35,8 +35,9 @@ class KeyReader {
   // keypad mode.
   void learn_the_terminals_keys();
   // The next key the terminal library has waiting, or nothing when it has
-  // none. Input that makes no key is dropped, and so is a control sequence
-  // that the library could not name.
+  // none. A control sequence the library could not name gives its key when it
+  // is a standard xterm form, and is dropped otherwise, as are control strings
+  // and input that makes no key.
   std::optional<console::Key> next_key();
   // Drops every key waiting in the type-ahead buffer, and the start of an
   // incomplete character.
@@ -45,9 +46,17 @@ class KeyReader {
  private:
   int next_input();
   std::optional<console::Key> key_of_library_code(int curses_code) const;
-  bool dropped_control_sequence();
+  // How a sequence ended: its last step, and the input that ended it (ERR
+  // when none waited).
+  struct SequenceEnd {
+    ControlSequence::Step step;
+    int input;
+  };
+
+  std::optional<console::Key> key_after_escape();
   void drop_mouse_report();
-  bool drop_rest_of(ControlSequence& sequence);
+  SequenceEnd take_waiting_input(ControlSequence& sequence);
+  void give_back(const SequenceEnd& end);
 
   std::vector<ExtendedKey> learned_keys_;
   // The library's mouse report sequence, which it takes in whole as a key.

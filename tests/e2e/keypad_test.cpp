@@ -81,6 +81,39 @@ TEST_F(KeyTexts, KeypadFiveWithoutNumLockGivesItsPcScanCode) {
   ASSERT_TRUE(next_key_text("0 76"));
 }
 
+struct SentKey {
+  const char* name;
+  std::string_view bytes;
+  const char* codes;
+};
+
+// The standard VT220/xterm forms of keys that terminfo's entry for the
+// terminal (xterm-256color) does not name: the cursor keys in normal mode,
+// the VT220 editing and function keys, a modifier on SS3. And Alt with a
+// letter or digit, which a terminal sends as Esc and the character.
+TEST_F(KeyTexts, StandardFormsAndAltKeysGiveTheirPcScanCodes) {
+  const SentKey keys[] = {
+      {"CSI C", "\x1b[C", "0 77"},
+      {"CSI H", "\x1b[H", "0 71"},
+      {"CSI 1 ~", "\x1b[1~", "0 71"},
+      {"CSI 4 ~", "\x1b[4~", "0 79"},
+      {"CSI 11 ~", "\x1b[11~", "0 59"},
+      {"CSI 1;5 D", "\x1b[1;5D", "0 115"},
+      {"SS3 5 C", "\x1bO5C", "0 116"},
+      {"Alt+q", "\x1bq", "0 16"},
+      {"Alt+M", "\x1bM", "0 50"},
+      {"Alt+0",
+       "\x1b"
+       "0",
+       "0 129"},
+      {"Alt+-", "\x1b-", "0 130"},
+  };
+  for (const SentKey& k : keys) {
+    terminal_.send_bytes(k.bytes);
+    ASSERT_TRUE(next_key_text(k.codes)) << k.name;
+  }
+}
+
 // A key with no PC equivalent gives nothing; the key after it comes as usual.
 TEST_F(KeyTexts, AKeyWithNoPcEquivalentIsDropped) {
   const VTermKey no_pc_key[] = {

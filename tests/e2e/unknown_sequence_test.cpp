@@ -1,8 +1,10 @@
-// Control sequences that the terminal library cannot name, as a terminal
-// sends them, each in one write: function keys and modifiers terminfo lacks,
-// mouse reports and focus events. Each is dropped whole, with no bell; it
-// must not reach line entry as an Esc (which erases the line) and text. An
-// Esc typed alone, and Alt+x (Esc and x), stay the keys they were.
+// Control sequences and strings that the terminal library cannot name, as a
+// terminal sends them, each in one write: function keys and modifiers
+// terminfo lacks, mouse reports, focus events and replies to queries. Each is
+// dropped whole, with no bell; it must not reach line entry as an Esc (which
+// erases the line) and text. An Esc typed alone stays Esc; Alt with a letter
+// or digit (Esc and the character) is its Alt key, and with any other
+// character Esc and that character.
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,12 @@ constexpr UnknownSequence unknown_sequences[] = {
     {"focus in", "\x1b[I"},
     {"focus out", "\x1b[O"},
     {"a device attributes reply", "\x1b[?62;22c"},
+    {"an OSC reply ended by BEL", "\x1b]11;rgb:0000/0000/0000\a"},
+    {"an OSC reply ended by ST", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\"},
+    {"a DCS reply", "\x1bP1$r0m\x1b\\"},
+    {"an APC string", "\x1b_Gi=1;OK\x1b\\"},
+    {"a PM string", "\x1b^note\x1b\\"},
+    {"an SOS string", "\x1bXstring\x1b\\"},
 };
 
 std::string month_prompt_showing(std::string_view typed) {
@@ -76,18 +84,52 @@ TEST_F(AtTheMonthPrompt, EscAloneStillErasesTheLine) {
   ASSERT_TRUE(shows("3"));
 }
 
-// Alt with a key sends Esc and the key's character, also Alt+[ and Alt+O,
-// which begin a control sequence but end there.
-TEST_F(AtTheMonthPrompt, AltWithAKeyIsStillEscThenTheKey) {
-  const UnknownSequence alt_keys[] = {{"x", "\x1bx"}, {"[", "\x1b["}, {"O", "\x1bO"}};
-  for (const UnknownSequence& alt : alt_keys) {
+// A reply to a query that arrives between two typed keys, in the same read.
+TEST_F(AtTheMonthPrompt, AReplyBetweenTwoKeysIsDroppedWhole) {
+  terminal_.send_bytes("a\x1b]11;rgb:0000/0000/0000\ab");
+  ASSERT_TRUE(shows("ab"));
+  EXPECT_EQ(terminal_.bells(), 0);
+}
+
+struct AltKey {
+  const char* name;
+  std::string_view bytes;
+  std::string_view shown;  // after "12", the key and "3"
+};
+
+// Alt with a letter or digit is an extended key, echoed as a blank; Alt with
+// another key is Esc, which erases the line, and the key. Alt+[ and Alt+]
+// begin a control sequence or string, and Alt+O and Alt+P too, but end there.
+TEST_F(AtTheMonthPrompt, AltWithALetterOrDigitIsItsAltKey) {
+  const AltKey alt_keys[] = {
+      {"Alt+x", "\x1bx", "12 3"},
+      {"Alt+Shift+O", "\x1bO", "12 3"},
+      {"Alt+Shift+P", "\x1bP", "12 3"},
+      {"Alt+1",
+       "\x1b"
+       "1",
+       "12 3"},
+      {"Alt+=", "\x1b=", "12 3"},
+      {"Alt+[", "\x1b[", "[3"},
+      {"Alt+]", "\x1b]", "]3"},
+      {"Alt+;", "\x1b;", ";3"},
+  };
+  const int typing_column = static_cast<int>(month_prompt_showing("").size()) + 1;
+  for (const AltKey& alt : alt_keys) {
     terminal_.type(U"12");
-    ASSERT_TRUE(shows("12")) << "Alt+" << alt.name;
+    ASSERT_TRUE(shows("12")) << alt.name;
     terminal_.send_bytes(alt.bytes);
-    ASSERT_TRUE(shows(alt.name)) << "Alt+" << alt.name;
-    EXPECT_EQ(terminal_.bells(), 0) << "Alt+" << alt.name;
-    terminal_.press(VTERM_KEY_BACKSPACE);
-    ASSERT_TRUE(calendar_.at_month_prompt()) << "Alt+" << alt.name;
+    // The key's echo, before the next key, which would join a sequence begun.
+    const int column_after_key = typing_column + static_cast<int>(alt.shown.size()) - 1;
+    ASSERT_TRUE(terminal_.wait_until([&] { return terminal_.cursor().column == column_after_key; },
+                                     alt.name));
+    terminal_.type(U"3");
+    ASSERT_TRUE(shows(alt.shown)) << alt.name;
+    EXPECT_EQ(terminal_.bells(), 0) << alt.name;
+    for (std::size_t i = 0; i < alt.shown.size(); ++i) {
+      terminal_.press(VTERM_KEY_BACKSPACE);
+    }
+    ASSERT_TRUE(calendar_.at_month_prompt()) << alt.name;
   }
 }
 
