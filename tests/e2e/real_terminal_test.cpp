@@ -319,6 +319,18 @@ const UnusableType unusable_types[] = {
 INSTANTIATE_TEST_SUITE_P(Calendar, UnusableTerminalType, ::testing::ValuesIn(unusable_types),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Newer terminals, whose descriptions come with ncurses-term and kitty-terminfo,
+// which `make run` installs.
+class NewerTerminalType : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NewerTerminalType, ShowsTheTitleScreen) {
+  CalendarRun calendar(with_environment({{"TERM", GetParam()}}));
+  EXPECT_TRUE(calendar.at_title_prompt());
+}
+
+INSTANTIATE_TEST_SUITE_P(Calendar, NewerTerminalType,
+                         ::testing::Values("xterm-kitty", "alacritty"));
+
 // Terminals without an alternate screen keep the calendar in view; at the end
 // only the cursor moves below it, and the move's padding is no text.
 class PaddedCursorMoves : public ::testing::TestWithParam<const char*> {};
