@@ -116,7 +116,10 @@ void set_key_modes() {
   intrflush(stdscr, FALSE);
   nodelay(stdscr, TRUE);
   set_escdelay(escape_delay_ms);
+  def_prog_mode();  // without it the next endwin/refresh cycle would undo the above
+}
 
+void make_special_characters_ordinary() {
   termios modes{};
   tcgetattr(STDIN_FILENO, &modes);
   for (const int special : {VINTR, VQUIT, VSUSP, VLNEXT, VDISCARD}) {
@@ -124,7 +127,6 @@ void set_key_modes() {
   }
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
   tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-  def_prog_mode();  // without it the next endwin/refresh cycle would undo the above
 }
 
 void KeyReader::learn_the_terminals_keys() {

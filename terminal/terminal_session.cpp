@@ -81,6 +81,17 @@ TerminalSession::TerminalSession(console::Lettering lettering)
   use_tioctl(size_reported ? TRUE : FALSE);
   check_terminal_type();
   wait_for_the_terminal();
+  make_special_characters_ordinary();
+  {
+    // Every write of the start under the watch, for a terminal that stopped
+    // reading before the program came.
+    const OutputSection output(output_mutex_, stuck_output_watch_);
+    take_the_screen();
+  }
+  input_.resume();
+}
+
+void TerminalSession::take_the_screen() {
   curses_ = newterm(nullptr, stdout, input_.library_input());
   if (curses_ == nullptr) {
     throw unknown_terminal_type(terminal_type());
@@ -96,7 +107,6 @@ TerminalSession::TerminalSession(console::Lettering lettering)
   // cursor move of a refresh; the first refresh resumes visual mode anyway.
   endwin();
   write_all(bell_pitch_.for_the_run);
-  input_.resume();
 }
 
 // In the background the terminal is the shell's, which has put its own modes

@@ -52,6 +52,7 @@ class TerminalSession final : public console::TerminalPort {
 
  private:
   static termios modes_found();
+  void take_the_screen();
   void ring_bell();
   void wait_for_the_terminal();
   void act_on_signals();

@@ -20,6 +20,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace hmerologio::e2e {
 namespace {
@@ -177,6 +178,40 @@ void take_streams_off_terminal(StreamOffTerminal off_terminal, int output_pipe) 
   }
 }
 
+// In the child: the terminal as standard input, output and error, in a session
+// of its own that has no controlling terminal.
+void take_terminal_as_streams_only(int slave) {
+  setsid();
+  for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    dup2(slave, stream);
+  }
+  close(slave);
+}
+
+// In the child: blanks written to the terminal until it takes no more, so that
+// the program's first write blocks, as on a terminal that stopped reading.
+void fill_the_output() {
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+  const std::array<char, read_chunk> blanks = [] {
+    std::array<char, read_chunk> bytes;
+    bytes.fill(' ');
+    return bytes;
+  }();
+  // The kernel moves what waits on to the reading side's own buffer a little
+  // later, which makes room again: full is when a few tries apart find none.
+  constexpr int tries_without_room = 3;
+  for (int tries = 0; tries < tries_without_room;) {
+    if (write(STDOUT_FILENO, blanks.data(), blanks.size()) > 0) {
+      tries = 0;
+    } else {
+      ++tries;
+      std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    }
+  }
+  fcntl(STDOUT_FILENO, F_SETFL, flags);
+}
+
 // Everything waiting in a non-blocking pipe (none: -1), appended to the text.
 void append_what_waits(int pipe_end, std::string& text) {
   std::array<char, read_chunk> bytes;
@@ -286,12 +321,19 @@ TerminalEmulator::TerminalEmulator(std::vector<std::string> command, ProgramSetu
   }
   if (pid_ == 0) {
     close(master_);
-    login_tty(slave);
+    if (setup.controlling_terminal) {
+      login_tty(slave);
+    } else {
+      take_terminal_as_streams_only(slave);
+    }
     if (setup.standard_error_apart) {
       dup2(errors[1], STDERR_FILENO);
     }
     take_streams_off_terminal(setup.off_terminal, output[1]);
     set_terminal_environment(setup.environment);
+    if (setup.output_full_at_start) {
+      fill_the_output();
+    }
     if (under_shell_) {
       run_job_control_shell(command, setup.job_control != JobControl::shell_keeping_modes,
                             setup.in_background, job_report[1]);

@@ -91,6 +91,13 @@ struct ProgramSetup {
   // Under the job control shell: started as with `program &`, the terminal
   // kept by the shell.
   bool in_background = false;
+  // False: the terminal is the program's standard streams but not its
+  // controlling terminal (as under `setsid` with redirections), so that
+  // closing it sends no hangup signal.
+  bool controlling_terminal = true;
+  // The terminal's output filled before the program starts, and read only
+  // when the test reads it: a terminal that stopped reading before the start.
+  bool output_full_at_start = false;
   // The window size the terminal reports to the program, where it differs
   // from the emulator's own (a terminal that reports 0x0).
   std::optional<TerminalSize> reported_size;
