@@ -8,6 +8,8 @@
 //    processor slowed down 4 times (DevTools' CPU throttling);
 //  - from a "+" keydown to the complete next month view in the page's
 //    document, over 200 steps: the median and the 99th percentile;
+//  - the processor time of the renderer, its main thread and the GPU process
+//    over 10 s idle at a line entry and at the month view, as a share of a core;
 //  - Lighthouse's scores on desktop and on mobile, the median of 3 runs, when
 //    HMEROLOGIO_LIGHTHOUSE_MODULES names its node_modules (make bench-web).
 // The times are taken in the page itself (performance.now and the key
@@ -18,7 +20,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
 const zlib = require('node:zlib');
-const {Browser, chromiumPath} = require('./browser.cjs');
+const {Browser, chromiumPath, sleep} = require('./browser.cjs');
 const {serveSite} = require('../../tools/serve-site');
 
 const loads = 20;
@@ -27,6 +29,8 @@ const lighthouse_runs = 3;
 const lighthouse_categories = ['performance', 'accessibility', 'best-practices', 'seo'];
 const steps = 200;
 const navigation_last_row = 'Allos mHnas me <ENTER>';
+const idle_seconds = 10;
+const settle_ms = 1000;
 
 // Runs in the page before its own scripts: the time at which the title
 // screen is complete, and for each "+" the time from its keydown to the
@@ -156,6 +160,46 @@ async function plusSteps(browser) {
   await page.tab.close();
 }
 
+// The processor time the browser spends on a page that waits for a key, over
+// idle_seconds after it has settled, as a share of one core: the renderer
+// processes (the page's main thread, its compositor and the rest), the
+// main thread alone (DevTools' TaskDuration) and the GPU process, which
+// composites the frames. Once at a line entry, where the cursor mark
+// blinks, and once at the month view, where it is hidden.
+async function idleProcessorUse(browser) {
+  const system = await browser.browser.target().createCDPSession();
+  const processTimes = async () => {
+    const {processInfo} = await system.send('SystemInfo.getProcessInfo');
+    const seconds = (type) => processInfo.filter((process) => process.type === type)
+                                  .reduce((sum, process) => sum + process.cpuTime, 0);
+    return {renderer: seconds('renderer'), gpu: seconds('GPU')};
+  };
+  const page = await browser.open('index.html');
+  await page.cdp.send('Performance.enable');
+  const mainThread = async () => (await page.cdp.send('Performance.getMetrics'))
+                                     .metrics.find((metric) => metric.name === 'TaskDuration')
+                                     .value;
+  const share = (seconds) => `${((100 * seconds) / idle_seconds).toFixed(2)}%`;
+  const measure = async (where) => {
+    await sleep(settle_ms);
+    const before = {...(await processTimes()), main: await mainThread()};
+    await sleep(idle_seconds * 1000);
+    const after = {...(await processTimes()), main: await mainThread()};
+    console.log(`idle ${idle_seconds} s at ${where}, of one core: renderer ${
+        share(after.renderer - before.renderer)} (its main thread ${
+        share(after.main - before.main)}), GPU process ${share(after.gpu - before.gpu)}`);
+  };
+  await page.reachMonthPrompt();
+  await measure('the month prompt');
+  await page.typeLine('10');
+  await page.waitForLineEntryAt(22, 27, 'the year prompt');
+  await page.typeLine('1582');
+  await page.waitForText(navigation_last_row, 'the month view of October 1582');
+  await measure('the month view');
+  await page.tab.close();
+  await system.detach();
+}
+
 // Lighthouse and chrome-launcher, which are ES modules, from their node_modules.
 async function importLighthouse(modules) {
   const load = (file) => import(pathToFileURL(path.join(modules, file)).href);
@@ -228,6 +272,7 @@ async function main() {
     await loadToTitle(browser);
     await loadToTitle(browser, cpu_slowdown);
     await plusSteps(browser);
+    await idleProcessorUse(browser);
   } finally {
     await browser.close();
   }

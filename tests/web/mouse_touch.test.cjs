@@ -100,6 +100,7 @@ async function touchLayout(page) {
         return {text: key.textContent, big: key.checkVisibility() && box.width >= 44 && box.height >= 44};
       }),
       text: parseFloat(getComputedStyle(document.getElementById('screen')).fontSize),
+      field: getComputedStyle(document.getElementById('keyboard')).fontSize,
       tapHint: shown('tap-hint'), turnHint: shown('turn-hint'), breakBeside: shown('break')};
   })()`);
 }
@@ -113,6 +114,7 @@ test('a phone held sideways: touch keys of 44 px and more, text of 12 px and mor
   assert.ok(layout.coarse, 'the phone\'s pointer is coarse');
   assert.deepEqual(layout.keys, touchKeyTexts.map((text) => ({text, big: true})));
   assert.ok(layout.text >= 12, `the screen's text is ${layout.text} px`);
+  assert.equal(layout.field, '16px', 'the hidden field\'s text, which a phone does not zoom to');
   assert.deepEqual(
       [layout.tapHint, layout.turnHint, layout.breakBeside], [true, false, false],
       'the hint to tap the screen; the touch keys\' Break instead of the help line\'s');
