@@ -62,6 +62,19 @@ for (const name of ['chromium', 'firefox']) {
   });
 }
 
+test('a browser that cannot read base64 into bytes by itself unpacks the program too', async () => {
+  await withBrowserOf({name: 'chromium'}, async (browser) => {
+    const tab = await browser.open('index.html', {
+      fromDisk: true,
+      before: () => {
+        delete Uint8Array.fromBase64;
+      }
+    });
+    await titleThenPrompt(tab, pages[0]);
+    assert.equal(await tab.evaluate('Uint8Array.fromBase64'), undefined);
+  });
+});
+
 // The site's own cache, as the page sees it: its name and the paths it holds.
 async function siteCache(page) {
   return page.evaluate(`(async () => {
