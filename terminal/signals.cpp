@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
 #include "console/end_of_run.h"
 
@@ -29,11 +30,27 @@ constexpr int stop_signal = SIGTSTP;
 constexpr int continue_signal = SIGCONT;
 // What the terminal sends a background process that would change its modes.
 constexpr int terminal_output_stop_signal = SIGTTOU;
-// Every other watched signal ends the program from outside; SIGQUIT too, which
-// the terminal no longer sends for the break key.
-constexpr std::array watched_signals{resize_signal, stop_signal, continue_signal, SIGTERM,
-                                     SIGHUP,        SIGINT,      SIGQUIT};
-static_assert(watched_signals.size() == watched_signal_count);
+// The program's own pipes must never end it: a write to one whose reader is
+// gone fails with EPIPE instead.
+constexpr int broken_pipe_signal = SIGPIPE;
+
+// A resize, a stop and a continue; and every signal sent from outside whose
+// default action would end the program, which ends it in order instead;
+// SIGQUIT too, which the terminal no longer sends for the break key. The
+// faults the program raises on itself (SIGSEGV, SIGABRT and the like) keep
+// their default, a core dump.
+std::vector<int> watched_signals() {
+  std::vector<int> signals{resize_signal, stop_signal, continue_signal, SIGTERM, SIGHUP,    SIGINT,
+                           SIGQUIT,       SIGUSR1,     SIGUSR2,         SIGALRM, SIGVTALRM, SIGPROF,
+                           SIGXCPU,       SIGXFSZ,     SIGPWR,          SIGPOLL};
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+  for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) {
+    signals.push_back(real_time);
+  }
+  return signals;
+}
 
 void on_signal(int signal_number) {
   const int saved_errno = errno;
@@ -120,14 +137,25 @@ SignalHandlers::SignalHandlers() {
   action.sa_handler = on_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < watched_signals.size(); ++i) {
-    sigaction(watched_signals[i], &action, &previous_[i]);
+  for (const int signal_number : watched_signals()) {
+    set_action(signal_number, action);
   }
+  struct sigaction ignored {};
+  ignored.sa_handler = SIG_IGN;
+  sigemptyset(&ignored.sa_mask);
+  set_action(broken_pipe_signal, ignored);
 }
 
 SignalHandlers::~SignalHandlers() {
-  for (std::size_t i = 0; i < watched_signals.size(); ++i) {
-    sigaction(watched_signals[i], &previous_[i], nullptr);
+  for (const auto& [signal_number, action] : previous_) {
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
+void SignalHandlers::set_action(int signal_number, const struct sigaction& action) {
+  struct sigaction previous {};
+  if (sigaction(signal_number, &action, &previous) == 0) {
+    previous_.emplace_back(signal_number, previous);
   }
 }
 

@@ -1,5 +1,6 @@
 // The signals the program watches while it has the terminal: a resize, a stop
-// and a continue, and the signals that end the program from outside; and the
+// and a continue, and every signal from outside whose default action would end
+// the program, which ends it in order instead (SIGPIPE is ignored); and the
 // break key, which the input relay reads and reports here as a signal would
 // be. The handler only records what happened and wakes the threads that act
 // on it through self-pipes; everything else happens on those threads, outside
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace hmerologio::terminal {
 
@@ -66,10 +68,8 @@ class WakePipe {
   std::atomic<int>& published_;
 };
 
-// The number of signals the handler is installed for.
-inline constexpr std::size_t watched_signal_count = 7;
-
-// Installs the handler for the watched signals, and puts the old ones back.
+// Installs the handler for the watched signals and ignores SIGPIPE, and puts
+// the old actions back.
 class SignalHandlers {
  public:
   SignalHandlers();
@@ -87,7 +87,9 @@ class SignalHandlers {
   bool stop_for_the_terminal();
 
  private:
-  std::array<struct sigaction, watched_signal_count> previous_{};
+  void set_action(int signal_number, const struct sigaction& action);
+
+  std::vector<std::pair<int, struct sigaction>> previous_;
 };
 
 // Whether the program's process group has the terminal: a background process
