@@ -60,13 +60,20 @@ void InputRelay::resume() {
   changed_.notify_all();
 }
 
-// Under the relay's lock, so that no byte read before the drop reaches the
-// library after it.
+// The relay stopped first, so that no byte read before the drop reaches the
+// library after it, and none typed after it is read.
 void InputRelay::drop_waiting() {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  reading_over_ = true;
+  write_wake_byte(control_[1]);
+  changed_.wait(lock, [this] { return paused_; });
   pending_.clear();
   tcflush(STDIN_FILENO, TCIFLUSH);
   drain_pipe(relayed_[0]);
+}
+
+bool InputRelay::paused_now() const {
+  return pause_asked_ || in_background_ || terminal_lost_ || reading_over_;
 }
 
 // Reads only what the terminal has waiting, and relays only what the pipe
@@ -74,12 +81,10 @@ void InputRelay::drop_waiting() {
 void InputRelay::run() {
   std::unique_lock lock(mutex_);
   while (!finishing_) {
-    if (pause_asked_ || in_background_ || terminal_lost_) {
+    if (paused_now()) {
       paused_ = true;
       changed_.notify_all();
-      changed_.wait(lock, [this] {
-        return finishing_ || !(pause_asked_ || in_background_ || terminal_lost_);
-      });
+      changed_.wait(lock, [this] { return finishing_ || !paused_now(); });
       paused_ = false;
       continue;
     }
@@ -151,6 +156,10 @@ void InputRelay::relay_pending() {
     }
     const std::size_t length = std::min(break_at, pending_.size());
     const ssize_t written = write(relayed_[1], pending_.data(), length);
+    if (written < 0 && errno == EPIPE) {
+      lose_terminal();  // the library's end is gone: there is no one to relay to
+      return;
+    }
     if (written <= 0) {
       return;  // no room: the rest once the library has read
     }

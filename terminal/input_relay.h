@@ -39,10 +39,13 @@ class InputRelay {
   void resume();
 
   // Drops every byte typed and not yet taken by the library: in the terminal's
-  // input queue and in the relay.
+  // input queue and in the relay. The end has begun: from here on nothing is
+  // read, so that what is typed meanwhile stays in the terminal's input queue
+  // for the shell, whatever resume() says.
   void drop_waiting();
 
  private:
+  bool paused_now() const;
   void run();
   bool wait_for_input_or_room(bool relaying);
   void take_from_terminal();
@@ -60,6 +63,7 @@ class InputRelay {
   bool paused_ = false;
   bool in_background_ = false;  // a read found the terminal the shell's
   bool terminal_lost_ = false;
+  bool reading_over_ = false;  // the waiting keys dropped at the end
   bool finishing_ = false;
   std::thread thread_;  // last: it uses everything above
 };

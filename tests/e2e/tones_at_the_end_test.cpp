@@ -1,6 +1,6 @@
 // The end after the break key, while the queued tones play out: an ending
-// signal cuts it short with the signal's status, and a stop stops the program
-// as anywhere else.
+// signal cuts it short with the signal's status, a stop stops the program as
+// anywhere else, and what is typed meanwhile is left for the shell.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -78,6 +78,31 @@ TEST_P(EndingSignalWhilePlayingOut, CutsItShortWithTheSignalsStatus) {
 INSTANTIATE_TEST_SUITE_P(Terminal, EndingSignalWhilePlayingOut,
                          ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// From the moment the waiting keys are dropped the program reads no more of
+// the terminal: what is typed while the tones play out is the shell's, and its
+// `read` finds it once the program has ended.
+TEST(TypedWhilePlayingOut, StaysForTheShell) {
+  const std::string script =
+      std::string(LINE_ECHO_PROGRAM) + " line; read typed; echo \"the shell read $typed\"";
+  TerminalEmulator terminal({"/bin/sh", "-c", script});
+  ASSERT_TRUE(playing_out(terminal));
+  // The bell that playing_out() saw may have rung just before the break key;
+  // the next one rings a tone's length later, when the end has surely begun.
+  const int bells_seen = terminal.bells();
+  ASSERT_TRUE(terminal.wait_until([&] { return terminal.bells() > bells_seen; }, "the next bell"));
+  terminal.send_bytes("date");
+  // ENTER once the terminal's modes are the shell's again, so that it ends the shell's line.
+  ASSERT_TRUE(terminal.wait_until(
+      [&] {
+        return !terminal.on_alternate_screen() && terminal.modes_now() == terminal.modes_before();
+      },
+      "the end after the tones"));
+  terminal.send_bytes("\r");
+  ASSERT_EQ(terminal.wait_for_end(), exit_status(0));
+  // Below the last screen and the terminal's echo of ENTER.
+  EXPECT_EQ(terminal.row(3), "the shell read date") << terminal.text();
+}
 
 // The program as a job of the shell, stopped from outside while the tones
 // play out.
