@@ -36,5 +36,14 @@ TEST(BreakKey, EndsTheProgramAloneAndTheShellThatStartedItGoesOn) {
   EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text());
 }
 
+// Keys typed before the break key and read with it, in one piece: they reach
+// the line first, and the break key still ends the program.
+TEST(BreakKey, ReadWithTheKeysBeforeItStillEndsTheProgram) {
+  TerminalEmulator terminal({LINE_ECHO_PROGRAM, "line"});
+  ASSERT_TRUE(at_line_prompt(terminal));
+  terminal.send_bytes(std::string("5") + std::string(break_key));
+  EXPECT_EQ(terminal.wait_for_end(), exit_status(0));
+}
+
 }  // namespace
 }  // namespace hmerologio::e2e

@@ -5,11 +5,13 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include <gtest/gtest.h>
 
 #include "tests/e2e/calendar_run.h"
+#include "tests/e2e/process_time.h"
 
 namespace hmerologio::e2e {
 namespace {
@@ -121,6 +123,64 @@ TEST(JobStartedInTheBackground, StartsAtFg) {
   terminal.type_line(U"10");
   EXPECT_TRUE(calendar.at_year_prompt());
 }
+
+// `kill -STOP`, `bg`, keys typed at the shell, then `fg`. Continued in the
+// background, the program finds the terminal the shell's and stops again for
+// it; a job that cannot be stopped so waits, reading nothing: its read of
+// what was typed fails, which it does not take for a lost terminal. Either
+// way it uses no processor in the background, and at `fg` its keys work
+// again. The test's shell reads nothing and keeps the program's modes, so
+// what was typed at it waits, readable, for the program's line.
+struct BackgroundJob {
+  const char* name;
+  bool terminal_stops_ignored;
+};
+
+void PrintTo(const BackgroundJob& job, std::ostream* out) { *out << job.name; }
+
+class JobContinuedInTheBackground : public ::testing::TestWithParam<BackgroundJob> {};
+
+constexpr std::chrono::milliseconds settle_time{200};
+constexpr std::chrono::milliseconds idle_time{500};
+// Far below what a thread that spins on the terminal uses in idle_time.
+constexpr std::chrono::milliseconds most_processor_time_idle{20};
+
+TEST_P(JobContinuedInTheBackground, WaitsIdleAndTakesKeysAgainAtFg) {
+  ProgramSetup setup = under_shell(JobControl::shell_keeping_modes);
+  setup.terminal_stops_ignored = GetParam().terminal_stops_ignored;
+  CalendarRun calendar(setup);
+  TerminalEmulator& terminal = calendar.terminal();
+  ASSERT_TRUE(reach_month_prompt(calendar));
+  terminal.send_signal(SIGSTOP);
+  ASSERT_TRUE(terminal.wait_for_stop());
+  kill(-terminal.pid(), SIGCONT);
+  std::this_thread::sleep_for(settle_time);
+  if (GetParam().terminal_stops_ignored) {
+    ASSERT_TRUE(terminal.wait_until([&] { return !terminal.program_stopped(); }, "running"));
+  } else {
+    ASSERT_TRUE(terminal.wait_for_stop()) << "stopped again for the terminal";
+  }
+  terminal.type(U"1");
+  std::this_thread::sleep_for(settle_time);
+  const std::chrono::nanoseconds used_before = processor_time_used_precisely(terminal.pid());
+  std::this_thread::sleep_for(idle_time);
+  EXPECT_LT(processor_time_used_precisely(terminal.pid()) - used_before, most_processor_time_idle)
+      << "the program ran on in the background";
+
+  terminal.continue_in_foreground();
+  ASSERT_TRUE(terminal.wait_for_row(21, std::string(month_prompt) + "   1"));
+  terminal.type_line(U"0");
+  EXPECT_TRUE(calendar.at_year_prompt());
+}
+
+const BackgroundJob background_jobs[] = {
+    {"StoppedForTheTerminal", false},
+    {"WithTheTerminalsStopIgnored", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(JobControl, JobContinuedInTheBackground,
+                         ::testing::ValuesIn(background_jobs),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hmerologio::e2e

@@ -126,7 +126,8 @@ int wait_while_stopped(pid_t job, const sigset_t& awaited) {
 // through `report`. A job started in the background gets the terminal only at
 // its first `fg`.
 [[noreturn]] void run_job_control_shell(const std::vector<std::string>& command, bool restore_modes,
-                                        bool in_background, int report) {
+                                        bool in_background, bool terminal_stops_ignored,
+                                        int report) {
   termios shell_modes{};
   tcgetattr(STDIN_FILENO, &shell_modes);
   signal(SIGTTOU, SIG_IGN);  // the shell sets the terminal from the background
@@ -143,7 +144,7 @@ int wait_while_stopped(pid_t job, const sigset_t& awaited) {
     if (!in_background) {
       tcsetpgrp(STDIN_FILENO, getpid());
     }
-    signal(SIGTTOU, SIG_DFL);
+    signal(SIGTTOU, terminal_stops_ignored ? SIG_IGN : SIG_DFL);
     sigprocmask(SIG_UNBLOCK, &awaited, nullptr);
     exec_program(command);
   }
@@ -336,7 +337,7 @@ TerminalEmulator::TerminalEmulator(std::vector<std::string> command, ProgramSetu
     }
     if (under_shell_) {
       run_job_control_shell(command, setup.job_control != JobControl::shell_keeping_modes,
-                            setup.in_background, job_report[1]);
+                            setup.in_background, setup.terminal_stops_ignored, job_report[1]);
     }
     exec_program(command);
   }

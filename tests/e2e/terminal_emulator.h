@@ -98,6 +98,9 @@ struct ProgramSetup {
   // The terminal's output filled before the program starts, and read only
   // when the test reads it: a terminal that stopped reading before the start.
   bool output_full_at_start = false;
+  // Under the job control shell: the job started with the terminal's stop
+  // (SIGTTOU) ignored, so that it cannot be stopped for the terminal.
+  bool terminal_stops_ignored = false;
   // The window size the terminal reports to the program, where it differs
   // from the emulator's own (a terminal that reports 0x0).
   std::optional<TerminalSize> reported_size;
