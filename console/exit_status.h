@@ -1,5 +1,5 @@
-// How a run ends, in terms a backend can raise: the exit statuses, and the two
-// exceptions that carry the break key and an end request up to the run.
+// The exit statuses, and the two exceptions by which a backend ends a run: the
+// break key, and an end request from outside.
 #pragma once
 
 namespace hmerologio::console {

@@ -25,13 +25,13 @@ std::optional<CharCode> code_of_typed(char32_t character);
 // letter, or the form `none`, gives the code's own glyph.
 char32_t greek_glyph(CharCode letter, GreekForm form);
 
-// What the terminal shows for one cell of the screen: the Greek letter its
-// form marks, on a terminal whose character set is UTF-8; the code's glyph
-// otherwise, or its ASCII stand-in where only ASCII can be shown.
+// What a display shows for one cell: where it shows UTF-8, the Greek letter
+// that the cell's form marks, or else the code's glyph; elsewhere the code's
+// ASCII stand-in.
 char32_t shown_glyph(Cell cell, bool utf8);
 char32_t shown_glyph(const Screen& screen, int row, int column, bool utf8);
 
-// The first `columns` cells of a row as the terminal shows them, in UTF-8.
+// The first `columns` cells of a row as a display shows them, in UTF-8.
 std::string shown_row_text(const Screen& screen, int row, bool utf8, int columns = screen_columns);
 
 }  // namespace hmerologio::console

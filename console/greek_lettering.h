@@ -1,6 +1,6 @@
 // The program's Greek written in Latin letters, read as Greek script: for each
 // character of a text, the form of the Greek letter it stands for. The glyphs
-// themselves belong to the terminal backend (console/glyphs.h).
+// themselves are in console/glyphs.h.
 //
 // The reading rules: a word is a run of letters. It is in capitals when it has
 // more capital letters than small ones, lower-case otherwise. In a word in

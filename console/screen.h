@@ -17,11 +17,9 @@ namespace hmerologio::console {
 // A character code 0..255, shown with the glyphs of code page 437.
 using CharCode = std::uint8_t;
 
-// How the letter in a cell reads in Greek script, kept beside its code as the
-// PC keeps an attribute beside each character: the Greek letter that the Latin
-// letter of the code stands for, in the case and with the mark (tonos or
-// diaeresis) that the reading rules give it. `none` shows the code itself; only Greek lettering
-// writes the others.
+// How the letter in a cell reads in Greek script: the case and the mark (tonos
+// or diaeresis) of the Greek letter that its Latin letter stands for. `none`
+// shows the code itself; only Greek lettering writes the others.
 enum class GreekForm : std::uint8_t {
   none,
   capital,

@@ -1,6 +1,6 @@
 // What the console needs of a real terminal: a display for the screen model,
 // a keyboard that delivers keys in order, and the out-of-band break key.
-// The ncurses backend is one implementation; tests script another.
+// The terminal and the web page implement it; tests script another.
 #pragma once
 
 #include <optional>
