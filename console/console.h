@@ -36,11 +36,9 @@ class Console {
   // Chosen once, when the program is built, before the first screen is drawn.
   void set_lettering(Lettering lettering) { lettering_ = lettering; }
 
-  // The texts that print_text and the prompts of input_line write are the
-  // program's own. `latin` names a part of such a text (a key name, a version
-  // mark, an address) that keeps its Latin letters wherever it occurs in it,
-  // whatever the lettering; the whole text for one that is Latin throughout.
-  // What the user types is echoed as typed.
+  // Texts are shown in the lettering, except `latin`, a part of the text (a
+  // key name, a version mark, an address) that keeps its Latin letters
+  // wherever it occurs. What the user types is echoed as typed.
 
   void clear_screen();
   void locate(int row, int column);

@@ -1,10 +1,8 @@
 // Tones queued by `beep` and sounded one after another, the PC speaker's tone.
 //
-// The queue keeps its rules on the player's clock and needs no thread of its
-// own: every tone starts where the one before it ends, so the whole queue is
-// the time at which its last tone ends. A player sounds each tone at the start
-// the queue gives it, scheduled ahead on whatever clock it has (a thread of
-// its own that rings a terminal bell, or a web page's audio clock).
+// The queue needs no thread: each tone starts where the one before it ends, so
+// the whole queue is the time its last tone ends. The player schedules each
+// tone on its own clock (a bell-ringing thread, or the page's audio clock).
 #pragma once
 
 #include <chrono>

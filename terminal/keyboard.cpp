@@ -203,13 +203,9 @@ std::optional<Key> KeyReader::next_key() {
   }
 }
 
-// The library gives an Esc for the start of a sequence it cannot name, and
-// then the rest byte by byte. What a terminal sends with the Esc is already
-// waiting, while an Esc typed alone comes after the escape delay with nothing
-// behind it; so only the waiting input counts, and it is never waited for.
-// A sequence of a standard form is its key, any other is dropped; with no
-// sequence, Alt and a letter or digit is its Alt key, and anything else after
-// the Esc a key of its own.
+// The library gives an Esc for a sequence it cannot name, then the rest byte
+// by byte. Only input already waiting counts: a terminal sends a sequence, or
+// Alt with a key, in one write, while an Esc typed alone comes by itself.
 std::optional<Key> KeyReader::key_after_escape() {
   ControlSequence sequence;
   const SequenceEnd end = take_waiting_input(sequence);
