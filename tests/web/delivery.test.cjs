@@ -93,29 +93,32 @@ async function waitForWorker(page) {
       () => page.evaluate('navigator.serviceWorker.controller !== null'), 'the worker in control');
 }
 
-test(
-    'after one visit the site starts with no server, both pages; every file is cached',
-    async () => {
-      await withBrowserOf({name: 'chromium'}, async (browser) => {
-        const visit = await browser.open('index.html');
-        await visit.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
-        await waitForWorker(visit);
-        const cache = await siteCache(visit);
-        assert.equal(cache.names.length, 1, `one cache: ${cache.names}`);
-        assert.match(cache.names[0], /^hmerologio-[0-9a-f]{16}$/);
-        const served = fs.readdirSync(site).filter((file) => file !== 'service-worker.js');
-        assert.deepEqual(cache.files, ['/', ...served.map((file) => '/' + file)].sort());
+for (const name of ['chromium', 'firefox']) {
+  test(
+      `after one visit, in ${
+          name}, the site starts with no server, both pages; all its files are cached`,
+      async () => {
+        await withBrowserOf({name}, async (browser) => {
+          const visit = await browser.open('index.html');
+          await visit.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+          await waitForWorker(visit);
+          const cache = await siteCache(visit);
+          assert.equal(cache.names.length, 1, `one cache: ${cache.names}`);
+          assert.match(cache.names[0], /^hmerologio-[0-9a-f]{16}$/);
+          const served = fs.readdirSync(site).filter((file) => file !== 'service-worker.js');
+          assert.deepEqual(cache.files, ['/', ...served.map((file) => '/' + file)].sort());
 
-        browser.server.closeAllConnections();
-        await new Promise((closed) => browser.server.close(closed));
-        await assert.rejects(fetch(browser.url), 'the server is gone');
-        for (const page of pages) {
-          await visit.tab.goto(browser.url + page.file);
-          await titleThenPrompt(visit, page);
-        }
-        await visit.tab.close();
+          browser.server.closeAllConnections();
+          await new Promise((closed) => browser.server.close(closed));
+          await assert.rejects(fetch(browser.url), 'the server is gone');
+          for (const page of pages) {
+            await visit.tab.goto(browser.url + page.file);
+            await titleThenPrompt(visit, page);
+          }
+          await visit.tab.close();
+        });
       });
-    });
+}
 
 test('a new build\'s worker takes over: its files are served and the old cache goes', async () => {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'hmerologio-site-'));
@@ -147,34 +150,39 @@ test('a new build\'s worker takes over: its files are served and the old cache g
   }
 });
 
-test('each page names its manifest, which the browser reads without an error', async () => {
-  await withBrowserOf({name: 'chromium'}, async (browser) => {
-    for (const page of pages) {
-      const tab = await browser.open(page.file);
-      await tab.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
-      const {url, errors, data} = await tab.cdp.send('Page.getAppManifest');
-      assert.deepEqual(errors, []);
-      assert.equal(url, browser.url + page.file.replace('.html', '.webmanifest'));
-      const manifest = JSON.parse(data);
-      const title = await tab.evaluate('document.title');
-      assert.equal(manifest.name, title);
-      assert.equal(manifest.short_name, title);
-      assert.equal(manifest.start_url, page.file);
-      assert.equal(manifest.display, 'standalone');
-      assert.equal(manifest.background_color, '#000000');
-      assert.ok(manifest.icons.length > 0, 'an icon');
-      for (const icon of manifest.icons) {
-        assert.ok(fs.existsSync(path.join(site, icon.src)), `${icon.src} is in the site`);
-      }
-      const policy = await tab.evaluate(
-          `document.querySelector('meta[http-equiv="Content-Security-Policy"]').content`);
-      assert.match(policy, /worker-src 'self'(;|$)/);
-      assert.match(policy, /manifest-src 'self'(;|$)/);
-      assert.deepEqual(tab.messages, []);
-      await tab.tab.close();
-    }
-  });
-});
+test(
+    'each page names its manifest, which the browser reads without an error and would install',
+    async () => {
+      await withBrowserOf({name: 'chromium'}, async (browser) => {
+        for (const page of pages) {
+          const tab = await browser.open(page.file);
+          await tab.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+          const {url, errors, data} = await tab.cdp.send('Page.getAppManifest');
+          assert.deepEqual(errors, []);
+          const {installabilityErrors} = await tab.cdp.send('Page.getInstallabilityErrors');
+          assert.deepEqual(
+              installabilityErrors, [], 'the browser would install the page as an app');
+          assert.equal(url, browser.url + page.file.replace('.html', '.webmanifest'));
+          const manifest = JSON.parse(data);
+          const title = await tab.evaluate('document.title');
+          assert.equal(manifest.name, title);
+          assert.equal(manifest.short_name, title);
+          assert.equal(manifest.start_url, page.file);
+          assert.equal(manifest.display, 'standalone');
+          assert.equal(manifest.background_color, '#000000');
+          assert.ok(manifest.icons.length > 0, 'an icon');
+          for (const icon of manifest.icons) {
+            assert.ok(fs.existsSync(path.join(site, icon.src)), `${icon.src} is in the site`);
+          }
+          const policy = await tab.evaluate(
+              `document.querySelector('meta[http-equiv="Content-Security-Policy"]').content`);
+          assert.match(policy, /worker-src 'self'(;|$)/);
+          assert.match(policy, /manifest-src 'self'(;|$)/);
+          assert.deepEqual(tab.messages, []);
+          await tab.tab.close();
+        }
+      });
+    });
 
 const program = fs.existsSync(path.join(site ?? '', 'hmerologio.js')) ?
     fs.readFileSync(path.join(site, 'hmerologio.js'), 'utf8') :
