@@ -109,5 +109,6 @@ bench:
 	$(call build_with,bench,bench,$(BENCH_DIR),--target hmerologio hmerologio_bench)
 	@$(BENCH_DIR)/tests/bench/hmerologio_bench
 
+# Also the folders that .ci/run builds in.
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(WEB_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(WEB_DIR) build-ci build-ci-*
