@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "console/console.h"
 #include "console/screen.h"
@@ -48,7 +49,7 @@ class ScreenPainter {
   const std::unique_ptr<const LibraryCells> library_cells_;
   console::ShownScreen handed_over_;  // the cells as last handed to the library
   console::Screen shown_;             // the last screen given, shown or not
-  bool cursor_mark_visible_ = false;
+  std::optional<bool> cursor_mark_visible_;  // unknown until first set
 };
 
 }  // namespace hmerologio::terminal

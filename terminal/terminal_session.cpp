@@ -98,14 +98,14 @@ void TerminalSession::take_the_screen() {
   }
   alternate_screen_ = has_alternate_screen();
   stuck_output_watch_.set_exit_sequences(exit_sequences() + bell_pitch_.given_back);
+  // ncurses flushes after every cursor move of a refresh until the screen has
+  // been through endwin(). Leaving at once puts the library's start and that
+  // leave in one write; the first refresh resumes, and the mark is the painter's.
+  endwin();
   set_key_modes();
   keys_.learn_the_terminals_keys();
-  curs_set(0);
   leaveok(stdscr, TRUE);  // a hidden cursor mark is not worth the bytes to place it
   typeahead(-1);          // a refresh never stops short for keys typed meanwhile
-  // Until the screen has been through endwin(), ncurses flushes after every
-  // cursor move of a refresh; the first refresh resumes visual mode anyway.
-  endwin();
   write_all(bell_pitch_.for_the_run);
 }
 
