@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,7 +14,6 @@
 
 #include "console/glyphs.h"
 #include "console/greek_lettering.h"
-#include "terminal/terminal_type.h"
 
 namespace hmerologio::terminal {
 namespace {
@@ -43,15 +41,6 @@ std::string size_notice(int lines, int columns) {
 }
 
 bool fits_screen() { return LINES >= screen_rows && COLS >= screen_columns; }
-
-int last_non_blank_row(const Screen& screen) {
-  for (int row = screen_rows; row >= 1; --row) {
-    if (screen.row_text(row).find_first_not_of(' ') != std::string::npos) {
-      return row;
-    }
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -160,20 +149,25 @@ void ScreenPainter::show_cursor_mark(bool visible) {
   }
 }
 
-void ScreenPainter::leave_last_screen_readable(bool alternate_screen) const {
-  const int last_row = last_non_blank_row(shown_);
-  if (alternate_screen) {
-    std::string text;
-    for (int row = 1; row <= last_row; ++row) {
-      const std::string codes = shown_.row_text(row);
-      const std::size_t length = codes.find_last_not_of(' ') + 1;  // 0 for a blank row
-      text += console::shown_row_text(shown_, row, utf8_, static_cast<int>(length)) + '\n';
+int ScreenPainter::last_non_blank_row() const {
+  for (int row = screen_rows; row >= 1; --row) {
+    if (shown_.row_text(row).find_first_not_of(' ') != std::string::npos) {
+      return row;
     }
-    std::fputs(text.c_str(), stdout);
-  } else {
-    move_cursor_below_row(last_row);
   }
-  std::fflush(stdout);
+  return 0;
+}
+
+// Each row is cut where the terminal ends, so that none runs on over two.
+std::string ScreenPainter::last_screen_text() const {
+  std::string text;
+  const int last_row = last_non_blank_row();
+  for (int row = 1; row <= last_row; ++row) {
+    const std::string codes = shown_.row_text(row);
+    const int length = static_cast<int>(codes.find_last_not_of(' ') + 1);  // 0 for a blank row
+    text += console::shown_row_text(shown_, row, utf8_, std::min(length, COLS)) + '\n';
+  }
+  return text;
 }
 
 }  // namespace hmerologio::terminal

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "console/console.h"
 #include "console/screen.h"
@@ -31,11 +32,11 @@ class ScreenPainter {
   // after a resize, or a stop during which other programs had it.
   void paint_all_from_scratch();
   void show_cursor_mark(bool visible);
-  // After the library has given the terminal back: the last screen printed
-  // once more on the normal screen, with the cursor below it, so that the
-  // shell's prompt comes below the calendar. Without an alternate screen the
-  // calendar is still in view, and only the cursor moves.
-  void leave_last_screen_readable(bool alternate_screen) const;
+  // The last screen's rows down to the last that is not blank, each cut to
+  // the terminal's width and ended with a new line.
+  std::string last_screen_text() const;
+  // 1..25, or 0 when every row is blank.
+  int last_non_blank_row() const;
 
  private:
   struct LibraryCells;

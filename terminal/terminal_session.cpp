@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <string_view>
 
 #include "console/exit_status.h"
@@ -120,9 +121,22 @@ TerminalSession::~TerminalSession() {
     endwin();
     tcsetattr(STDIN_FILENO, TCSANOW, &found_modes_);
     write_all(bell_pitch_.given_back);
-    painter_.leave_last_screen_readable(alternate_screen_);
+    leave_last_screen_readable();
   }
   delscreen(curses_);
+}
+
+// After endwin() an xterm-like terminal is back on its normal screen, where the
+// calendar was never drawn: its rows are printed there once more, in one write,
+// so that the shell's prompt comes below it. Without an alternate screen the
+// calendar is still in view, and only the cursor moves below its last row.
+void TerminalSession::leave_last_screen_readable() {
+  if (alternate_screen_) {
+    write_all(painter_.last_screen_text());
+  } else {
+    move_cursor_below_row(painter_.last_non_blank_row());
+    std::fflush(stdout);
+  }
 }
 
 // In the background (`hmerologio &`, or `bg` after a stop) the program waits,

@@ -59,6 +59,7 @@ class TerminalSession final : public console::TerminalPort {
   void stop_as_asked();
   void continue_after_stop();
   void take_current_size();
+  void leave_last_screen_readable();
 
   const termios found_modes_;
   WakePipe wake_pipe_{WakeOn::every_signal};
