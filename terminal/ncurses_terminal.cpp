@@ -4,8 +4,13 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/end_of_run.h"
+#include "console/glyphs.h"
+#include "console/greek_lettering.h"
 #include "terminal/terminal_session.h"
 #include "terminal/terminal_tones.h"
 #include "terminal/terminal_unusable.h"
@@ -15,9 +20,26 @@ namespace {
 
 constexpr const char* unexpected_error_text = "aprosdOkhto sfAlma";
 
+// The message in the program's lettering: in Greek script for the Greek
+// program where the locale shows UTF-8, with the named terminal type kept in
+// Latin letters.
+std::string lettered(std::string_view message, console::Lettering lettering,
+                     std::string_view kept_latin = {}) {
+  if (lettering != console::Lettering::greek || !take_the_locale()) {
+    return std::string(message);
+  }
+  const std::vector<console::GreekForm> forms = console::greek_forms(message, kept_latin);
+  std::u32string glyphs;
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    glyphs += console::shown_glyph(
+        console::Cell{static_cast<console::CharCode>(message[i]), forms[i]}, true);
+  }
+  return console::utf8_text(glyphs);
+}
+
 // Every message starts with the name of the program that says it.
-void tell_user(const char* program_name, const char* message) {
-  std::fprintf(stderr, "%s: %s\n", program_name, message);
+void tell_user(const char* program_name, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", program_name, message.c_str());
 }
 
 bool on_a_terminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
@@ -46,16 +68,16 @@ int run_on_terminal(console::Lettering lettering,
 int run_program(const char* program_name, console::Lettering lettering,
                 const std::function<void(console::Console&)>& body) {
   if (!on_a_terminal()) {
-    tell_user(program_name, not_a_terminal_text);
+    tell_user(program_name, lettered(not_a_terminal_text, lettering));
     return console::exit_status::not_a_terminal;
   }
   try {
     return run_on_terminal(lettering, body);
   } catch (const TerminalUnusable& unusable) {
-    tell_user(program_name, unusable.what());
+    tell_user(program_name, lettered(unusable.what(), lettering, unusable.named_type));
     return console::exit_status::terminal_unusable;
   } catch (const std::exception&) {
-    tell_user(program_name, unexpected_error_text);
+    tell_user(program_name, lettered(unexpected_error_text, lettering));
     return console::exit_status::unexpected_error;
   }
 }

@@ -48,8 +48,8 @@ class ScreenPainter {
   const console::Lettering lettering_;
   const bool utf8_;
   const std::unique_ptr<const LibraryCells> library_cells_;
-  console::ShownScreen handed_over_;  // the cells as last handed to the library
-  console::Screen shown_;             // the last screen given, shown or not
+  console::ShownScreen handed_over_;         // the cells as last handed to the library
+  console::Screen shown_;                    // the last screen given, shown or not
   std::optional<bool> cursor_mark_visible_;  // unknown until first set
 };
 

@@ -41,12 +41,6 @@ void write_all(std::string_view bytes) {
   }
 }
 
-// The locale of the environment, for the glyphs; whether its characters are UTF-8.
-bool take_the_locale() {
-  std::setlocale(LC_ALL, "");
-  return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
-}
-
 // The window size as the terminal reports it, or nothing when it reports
 // none (0x0, as some serial lines and emulators do).
 std::optional<winsize> reported_window_size() {
@@ -60,6 +54,11 @@ std::optional<winsize> reported_window_size() {
 [[noreturn]] void end_as_signalled() { throw EndRequest{status_of_requested_end()}; }
 
 }  // namespace
+
+bool take_the_locale() {
+  std::setlocale(LC_ALL, "");
+  return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+}
 
 termios TerminalSession::modes_found() {
   termios modes{};

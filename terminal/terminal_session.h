@@ -24,6 +24,10 @@ struct screen;  // the terminal library's SCREEN
 
 namespace hmerologio::terminal {
 
+// The locale of the environment, for the glyphs and the messages; whether its
+// characters are UTF-8.
+bool take_the_locale();
+
 class TerminalSession final : public console::TerminalPort {
  public:
   // Takes the terminal over. Throws TerminalUnusable when it cannot be used;

@@ -49,7 +49,7 @@ std::string terminal_type() {
 }
 
 TerminalUnusable unknown_terminal_type(const std::string& type) {
-  return TerminalUnusable("Agnvstos tYpos termatikoY \"" + type + "\"");
+  return TerminalUnusable("Agnvstos tYpos termatikoY \"" + type + "\"", type);
 }
 
 // The type is looked up alone with setupterm(), before the terminal library
@@ -66,7 +66,7 @@ void check_terminal_type() {
       (string_capability("clear") != nullptr || string_capability("ed") != nullptr);
   del_curterm(cur_term);
   if (!full_screen) {
-    throw TerminalUnusable("O termatikOs \"" + type + "\" den yposthrIzei plHrh oUOnh");
+    throw TerminalUnusable("O termatikOs \"" + type + "\" den yposthrIzei plHrh oUOnh", type);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "tests/e2e/terminal_emulator.h"
 #include "tests/support/expected_greek_screens.h"
@@ -87,6 +88,26 @@ TEST(GreekProgram, WritesItsCapitalsAsGreekDoes) {
 TEST(GreekProgram, NamesTheSizeNeededInGreekScript) {
   TerminalEmulator terminal({HMEROLOGIO_GREEK_PROGRAM}, TerminalSize{20, 60});
   EXPECT_TRUE(terminal.wait_for_row(1, "Χρειάζεται τερματικό 80x25, αυτό είναι 60x20"));
+}
+
+// Its error lines too, the terminal type named in them as it is spelt.
+TEST(GreekProgram, NamesAnUnusableTerminalInGreekScript) {
+  struct Case {
+    const char* type;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{"dumb", "hmerologio-greek: Ο τερματικός \"dumb\" δεν υποστηρίζει πλήρη οθόνη\n"},
+           Case{"hmerologio-no-such-terminal",
+                "hmerologio-greek: Άγνωστος τύπος τερματικού \"hmerologio-no-such-terminal\"\n"},
+       }) {
+    ProgramSetup setup;
+    setup.environment = {{"TERM", c.type}};
+    setup.standard_error_apart = true;
+    TerminalEmulator terminal({HMEROLOGIO_GREEK_PROGRAM}, std::move(setup));
+    ASSERT_EQ(terminal.wait_for_end(), exit_status(1)) << c.type;
+    EXPECT_EQ(terminal.standard_error(), c.message);
+  }
 }
 
 TEST(GreekProgram, ShowsLatinLettersWhereTheLocaleIsNotUtf8) {

@@ -628,6 +628,7 @@ PlainRun run_without_terminal(const std::string& program) {
   }
   const pid_t pid = fork();
   if (pid == 0) {
+    set_terminal_environment({});
     const int nothing = open("/dev/null", O_RDONLY);
     dup2(nothing, STDIN_FILENO);
     dup2(output[1], STDOUT_FILENO);

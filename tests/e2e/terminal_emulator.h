@@ -237,7 +237,8 @@ class TerminalEmulator {
 };
 
 // A program run with no terminal at all: standard input from /dev/null,
-// standard output and standard error into pipes.
+// standard output and standard error into pipes, the environment as on the
+// terminal.
 struct PlainRun {
   ProgramEnd end;
   std::string standard_output;

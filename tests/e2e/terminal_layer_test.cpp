@@ -311,7 +311,7 @@ TEST(NoTerminal, SaysSoOnStandardErrorAndEndsWithStatusTwo) {
   };
   for (const Case& c :
        {Case{HMEROLOGIO_PROGRAM, "hmerologio: XreiAzetai diadrastikO termatikO\n"},
-        Case{HMEROLOGIO_GREEK_PROGRAM, "hmerologio-greek: XreiAzetai diadrastikO termatikO\n"}}) {
+        Case{HMEROLOGIO_GREEK_PROGRAM, "hmerologio-greek: Χρειάζεται διαδραστικό τερματικό\n"}}) {
     const PlainRun run = run_without_terminal(c.program);
     EXPECT_EQ(run.end, exit_status(2)) << c.program;
     EXPECT_EQ(run.standard_output, "") << c.program;
