@@ -1,8 +1,8 @@
 #!/usr/bin/env node
 // The web edition's figures, a benchmark and not a test (`make bench-web`):
 //  - what one visit transfers: each file of the site and the total,
-//    compressed with gzip -9; and what Chromium received through
-//    tools/serve-site on a first visit and on a repeat visit (headers included);
+//    compressed with gzip -9; and what tools/serve-site sent on a first
+//    visit and on a repeat visit (headers included, the worker's requests too);
 //  - from navigation to the complete title screen in headless Chromium,
 //    over 20 loads with the browser's cache off: the median, also with the
 //    processor slowed down 4 times (DevTools' CPU throttling);
@@ -24,6 +24,7 @@ const {Browser, chromiumPath, sleep} = require('./browser.cjs');
 const {serveSite} = require('../../tools/serve-site');
 
 const loads = 20;
+const quiet_ms = 1000;
 const cpu_slowdown = 4;
 const lighthouse_runs = 3;
 const lighthouse_categories = ['performance', 'accessibility', 'best-practices', 'seo'];
@@ -97,25 +98,53 @@ async function waitForTitle(page) {
       async () => (await page.evaluate('window.__bench.title')) !== null, 'the title screen');
 }
 
-// The bytes Chromium received for the page's files (headers included), on a
-// first visit with an empty cache and on a reload, once the network is quiet.
-async function visitTransfers(browser) {
-  let bytes = 0;
-  const countBytes = async (page) => {
-    await page.cdp.send('Network.enable');
-    await page.cdp.send('Network.clearBrowserCache');
-    page.cdp.on('Network.loadingFinished', (event) => (bytes += event.encodedDataLength));
+// What the site's server sends, headers included, to the page and to its
+// service worker alike: the bytes written on every connection, the requests,
+// and a wait until no request has come for a while.
+function serverTraffic(server) {
+  const sockets = new Set();
+  let requests = 0;
+  let lastRequest = Date.now();
+  server.on('connection', (socket) => sockets.add(socket));
+  server.on('request', () => {
+    requests += 1;
+    lastRequest = Date.now();
+  });
+  return {
+    sent: () =>
+        ({bytes: [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0), requests}),
+    quiet: async (ms) => {
+      while (Date.now() - lastRequest < ms) {
+        await sleep(50);
+      }
+    },
   };
-  const page = await browser.open('index.html', {before: stamps, beforeLoad: countBytes});
-  await waitForTitle(page);
-  await page.tab.waitForNetworkIdle({idleTime: 500});
-  const first = bytes;
-  bytes = 0;
-  await page.tab.reload();
-  await waitForTitle(page);
-  await page.tab.waitForNetworkIdle({idleTime: 500});
-  console.log(`received through tools/serve-site, headers included: first visit ${
-      kilobytes(first)}, repeat visit ${kilobytes(bytes)}`);
+}
+
+// What one visit costs the server: a first visit with an empty cache, and a
+// reload, each counted until the server has had no request for a second.
+async function visitTransfers(browser) {
+  const traffic = serverTraffic(browser.server);
+  const visit = async (load) => {
+    const before = traffic.sent();
+    await load();
+    await traffic.quiet(quiet_ms);
+    const after = traffic.sent();
+    return `${kilobytes(after.bytes - before.bytes)} in ${
+        after.requests - before.requests} requests`;
+  };
+  let page = null;
+  const first = await visit(async () => {
+    page = await browser.open('index.html', {before: stamps});
+    await waitForTitle(page);
+  });
+  const repeat = await visit(async () => {
+    await page.tab.reload();
+    await waitForTitle(page);
+  });
+  console.log(
+      `sent by tools/serve-site, headers included, to the page and its worker: first visit ${
+          first}, repeat visit ${repeat}`);
   await page.tab.close();
 }
 
@@ -213,6 +242,22 @@ const median = (values) => percentile(values, 50);
 
 // Each category's score (0 to 100) and a few of the measures behind
 // performance, the median of the runs; a run that failed shows as its error.
+// The scored audits that any run did not pass, which cost a category its 100.
+function shortfalls(reports) {
+  const failing = new Set();
+  for (const report of reports) {
+    for (const category of lighthouse_categories) {
+      for (const {id, weight} of report.categories[category].auditRefs) {
+        const {score} = report.audits[id];
+        if (weight > 0 && score !== null && score < 1) {
+          failing.add(id);
+        }
+      }
+    }
+  }
+  return failing.size ? ` (not passed: ${[...failing].sort().join(', ')})` : '';
+}
+
 function lighthouseSummary(reports) {
   const failed = reports.find((report) => report.runtimeError);
   if (failed) {
@@ -223,7 +268,8 @@ function lighthouseSummary(reports) {
     return `${title} ${median(reports.map((r) => Math.round(r.categories[category].score * 100)))}`;
   });
   const measure = (audit) => median(reports.map((r) => r.audits[audit].numericValue));
-  return `${scores.join(', ')}; FCP ${(measure('first-contentful-paint') / 1000).toFixed(2)} s, ` +
+  return `${scores.join(', ')}${shortfalls(reports)}; FCP ${
+             (measure('first-contentful-paint') / 1000).toFixed(2)} s, ` +
       `LCP ${(measure('largest-contentful-paint') / 1000).toFixed(2)} s, TBT ${
              measure('total-blocking-time').toFixed(0)} ms, CLS ${
              measure('cumulative-layout-shift').toFixed(3)}`;
