@@ -62,7 +62,7 @@ void InputRelay::resume() {
 
 // The relay stopped first, so that no byte read before the drop reaches the
 // library after it, and none typed after it is read.
-void InputRelay::drop_waiting() {
+void InputRelay::stop_reading_and_drop_waiting() {
   std::unique_lock lock(mutex_);
   reading_over_ = true;
   write_wake_byte(control_[1]);

@@ -38,11 +38,11 @@ class InputRelay {
   void pause();
   void resume();
 
-  // Drops every byte typed and not yet taken by the library: in the terminal's
-  // input queue and in the relay. The end has begun: from here on nothing is
-  // read, so that what is typed meanwhile stays in the terminal's input queue
-  // for the shell, whatever resume() says.
-  void drop_waiting();
+  // At the end: reads no more of the terminal, whatever resume() says, so that
+  // what is typed from here on stays in its input queue for the shell; and
+  // drops every byte typed before and not yet taken by the library, in the
+  // terminal's input queue and in the relay.
+  void stop_reading_and_drop_waiting();
 
  private:
   bool paused_now() const;

@@ -18,6 +18,8 @@ std::atomic<bool> resize_flag{false};
 std::atomic<bool> stop_flag{false};
 std::atomic<bool> continue_flag{false};
 std::atomic<int> ending_signal{0};
+// Whether the break key would end the program at once: a line entry waits.
+std::atomic<bool> break_ends_at_once{false};
 // The write ends of the pipes that wake the main thread's wait for a key and
 // the watch over a stuck end.
 std::atomic<int> wake_pipe_write{-1};
@@ -102,9 +104,24 @@ bool break_signalled() { return break_flag; }
 
 void request_break() {
   break_flag = true;
-  write_wake_byte(end_pipe_write);
+  if (break_ends_at_once) {
+    write_wake_byte(end_pipe_write);
+  }
   write_wake_byte(wake_pipe_write);
 }
+
+void begin_the_end() { write_wake_byte(end_pipe_write); }
+
+// Set before the stop request is looked at, as request_break() sets the
+// request before it looks at this: one of the two wakes the watch.
+BreakEndsAtOnce::BreakEndsAtOnce() {
+  break_ends_at_once = true;
+  if (break_flag) {
+    begin_the_end();
+  }
+}
+
+BreakEndsAtOnce::~BreakEndsAtOnce() { break_ends_at_once = false; }
 void clear_break_signal() { break_flag = false; }
 bool end_signalled() { return ending_signal != 0; }
 bool take_stop_signal() { return stop_flag.exchange(false); }

@@ -27,8 +27,25 @@ bool take_continue_signal();
 bool take_resize_signal();
 
 // The break key, read at any moment: sets the stop request and wakes the
-// main thread's wait and the watch over a stuck end. Safe from any thread.
+// main thread's wait; and the watch over a stuck end too where the key ends
+// the program at once. Elsewhere (at the navigation prompt) it takes effect
+// only at the next key, maybe hours later, and until then a stall of the
+// output is only a wait. Safe from any thread.
 void request_break();
+// The end that the break key asked for has begun: wakes the watch over a
+// stuck end.
+void begin_the_end();
+
+// While it lives, the break key ends the program at once: the watch over a
+// stuck end is woken the moment it is pressed, since what the wait draws
+// meanwhile (after a resize, a continue) may be stuck.
+class BreakEndsAtOnce {
+ public:
+  BreakEndsAtOnce();
+  ~BreakEndsAtOnce();
+  BreakEndsAtOnce(const BreakEndsAtOnce&) = delete;
+  BreakEndsAtOnce& operator=(const BreakEndsAtOnce&) = delete;
+};
 
 // The exit status of an end the program was told to make: after the ending
 // signal, or that of the break key.

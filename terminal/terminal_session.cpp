@@ -169,6 +169,10 @@ std::optional<console::Key> TerminalSession::take_key() {
 // Blocks in poll() on the relayed keys and the wake pipe, with no timeout:
 // nothing runs while the program waits.
 void TerminalSession::wait_for_key(console::BreakWakes wakes) {
+  std::optional<BreakEndsAtOnce> break_ends_at_once;
+  if (wakes == console::BreakWakes::yes) {
+    break_ends_at_once.emplace();
+  }
   for (;;) {
     std::array<pollfd, 2> watched{pollfd{input_.readable_end(), POLLIN, 0},
                                   pollfd{wake_pipe_.read_end(), POLLIN, 0}};
@@ -268,10 +272,13 @@ void TerminalSession::take_current_size() {
   }
 }
 
+// The end begins here: the stuck-output watch is woken, and nothing more is
+// read from the terminal.
 void TerminalSession::clear_break_and_drop_keys() {
   clear_break_signal();
+  begin_the_end();
   std::lock_guard lock(output_mutex_);
-  input_.drop_waiting();
+  input_.stop_reading_and_drop_waiting();
   keys_.drop_waiting_keys();
 }
 

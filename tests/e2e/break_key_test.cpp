@@ -1,10 +1,13 @@
 // The break key reaches the program alone: a shell that started it, in the
-// same process group, lives on.
+// same process group, lives on. At the navigation prompt it takes effect at
+// the next key, and a stall of the output until then is only a wait.
+#include <chrono>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/calendar_run.h"
 #include "tests/e2e/terminal_emulator.h"
 
 namespace hmerologio::e2e {
@@ -43,6 +46,31 @@ TEST(BreakKey, ReadWithTheKeysBeforeItStillEndsTheProgram) {
   ASSERT_TRUE(at_line_prompt(terminal));
   terminal.send_bytes(std::string("5") + std::string(break_key));
   EXPECT_EQ(terminal.wait_for_end(), exit_status(0));
+}
+
+// Well past the time a stuck end gives output to make progress.
+constexpr std::chrono::milliseconds stall_longer_than_a_stuck_end{1000};
+
+// The next key may come hours after the break key. A stall of the output
+// meanwhile, as when the terminal is slow to take a redraw after a resize,
+// must not end the program by itself, without its last screen; the key then
+// ends it as the break key does.
+TEST(BreakKeyAtTheNavigationPrompt, AStallBeforeTheNextKeyIsOnlyAWait) {
+  CalendarRun calendar;
+  TerminalEmulator& terminal = calendar.terminal();
+  ASSERT_TRUE(calendar.open_month_view(U"10", U"1582"));
+  const std::string screen_before = terminal.text();
+  terminal.send_bytes(break_key);
+  ASSERT_TRUE(block_the_output(terminal));
+  EXPECT_FALSE(
+      terminal.wait_for_end(stall_longer_than_a_stuck_end, OutputReading::leave_unread).has_value())
+      << "ended by itself while its output stalled";
+  terminal.resize(pc_screen_size);
+  ASSERT_TRUE(terminal.wait_until([&] { return terminal.text() == october_1582_terminal; },
+                                  "the month view drawn again"));
+  terminal.type(U"+");
+  ASSERT_EQ(terminal.wait_for_end(), exit_status(0));
+  EXPECT_EQ(terminal.text(), screen_before) << "the last screen on the normal screen";
 }
 
 }  // namespace
