@@ -1,6 +1,7 @@
 #include "terminal/input_relay.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@ namespace {
 // Ctrl+\, the break key.
 constexpr char break_byte = 0x1C;
 constexpr std::size_t most_read_at_once = 256;
+// As ps, top and the debugger show the thread.
+constexpr const char* thread_name = "input-relay";
 
 }  // namespace
 
@@ -79,6 +82,7 @@ bool InputRelay::paused_now() const {
 // Reads only what the terminal has waiting, and relays only what the pipe
 // has room for, so that the lock is never held through a wait.
 void InputRelay::run() {
+  pthread_setname_np(pthread_self(), thread_name);
   std::unique_lock lock(mutex_);
   while (!finishing_) {
     if (paused_now()) {

@@ -1,10 +1,14 @@
 // How fast the calendar computes and draws, what one step of navigation costs
 // the real program on a terminal, and what it costs while it waits.
 //
-// Each figure of a step stands beside its floor, measured in the same run: a
+// Each figure of a step stands beside its floors, measured in the same run: a
 // program that writes the very bytes the calendar wrote, one write() per step,
-// and does nothing else (replay_output). Ratios of the two are what a noisy,
-// shared machine can compare from one run to the next.
+// and does nothing else (replay_output); and one that shows the same screens
+// with the same ncurses calls as the calendar, and computes nothing
+// (ncurses_floor). Ratios to them are what a noisy, shared machine can compare
+// from one run to the next. The keys come back to back, each as soon as the
+// screen before it is whole, and with a pause before each, so that each finds
+// the program idle.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -82,6 +86,11 @@ constexpr int plus_steps_per_start = 50;
 constexpr std::size_t month_view_index = 3;
 // Long enough for a write() that put the last byte on the terminal to be counted.
 constexpr std::chrono::milliseconds settle_time{20};
+// Before each key typed one at a time: long enough for the program to sleep.
+constexpr std::chrono::milliseconds pause_before_key{10};
+// The thread that relays the terminal's input to the calendar: what it writes
+// goes into a pipe, not onto the terminal.
+constexpr std::string_view relay_thread_name = "input-relay";
 
 void require(const ::testing::AssertionResult& result) {
   if (!result) {
@@ -132,16 +141,23 @@ struct StepCosts {
   double latency_us_per_step() const { return per_step(latency.count() / 1e3); }
 };
 
+enum class Keys { back_to_back, one_at_a_time };
+
 // Types "+" at each screen from the month view on and waits for the next one
 // to be shown whole. With `output` the bytes of each step are kept, in order.
 StepCosts plus_steps(e2e::TerminalEmulator& terminal, const std::vector<e2e::ModelScreen>& screens,
-                     std::vector<std::string>* output) {
+                     Keys keys, std::vector<std::string>* output) {
   StepCosts costs;
   const pid_t pid = terminal.pid();
   const long long bytes_before = terminal.bytes_received();
-  const long long writes_before = e2e::write_calls_made(pid);
-  const std::chrono::nanoseconds processor_before = e2e::processor_time_used_precisely(pid);
+  const long long writes_before = e2e::write_calls_made_except(pid, relay_thread_name);
+  std::chrono::nanoseconds processor_before = e2e::processor_time_used_precisely(pid);
   for (std::size_t i = month_view_index + 1; i < screens.size(); ++i) {
+    if (keys == Keys::one_at_a_time) {
+      const std::chrono::nanoseconds before_pause = e2e::processor_time_used_precisely(pid);
+      std::this_thread::sleep_for(pause_before_key);
+      processor_before += e2e::processor_time_used_precisely(pid) - before_pause;
+    }
     const Clock::time_point typed = Clock::now();
     terminal.type(U"+");
     require(e2e::wait_until_shown(terminal, screens[i], "the next month"));
@@ -154,7 +170,7 @@ StepCosts plus_steps(e2e::TerminalEmulator& terminal, const std::vector<e2e::Mod
   }
   std::this_thread::sleep_for(settle_time);
   costs.processor = e2e::processor_time_used_precisely(pid) - processor_before;
-  costs.write_calls = e2e::write_calls_made(pid) - writes_before;
+  costs.write_calls = e2e::write_calls_made_except(pid, relay_thread_name) - writes_before;
   costs.bytes = terminal.bytes_received() - bytes_before;
   return costs;
 }
@@ -169,56 +185,107 @@ void save_steps(const std::string& path, const std::vector<std::string>& steps) 
   }
 }
 
-struct CalendarAndFloor {
+// The model's screens from the month view on, as ncurses_floor reads them.
+void save_screens(const std::string& path, const std::vector<e2e::ModelScreen>& screens) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  for (std::size_t i = month_view_index; i < screens.size(); ++i) {
+    file.write(reinterpret_cast<const char*>(screens[i].cells.data()),
+               static_cast<std::streamsize>(screens[i].cells.size() * sizeof(char32_t)));
+  }
+}
+
+struct CalendarAndFloors {
   StepCosts calendar;
-  StepCosts floor;
+  StepCosts calendar_one_at_a_time;
+  StepCosts floor;  // the bytes replayed
+  StepCosts ncurses_floor;
+  StepCosts ncurses_floor_one_at_a_time;
+
+  void add(const CalendarAndFloors& other) {
+    calendar.add(other.calendar);
+    calendar_one_at_a_time.add(other.calendar_one_at_a_time);
+    floor.add(other.floor);
+    ncurses_floor.add(other.ncurses_floor);
+    ncurses_floor_one_at_a_time.add(other.ncurses_floor_one_at_a_time);
+  }
 };
 
-// The calendar from one start month, then its bytes replayed.
-CalendarAndFloor plus_steps_from(StartMonth start, const std::string& recording) {
+// The "+" steps of a program on the terminal from the month view on.
+StepCosts plus_steps_of(const std::vector<std::string>& command,
+                        const std::vector<e2e::ModelScreen>& screens, Keys keys) {
+  e2e::TerminalEmulator program(command);
+  require(e2e::wait_until_shown(program, screens[month_view_index], "the month view"));
+  return plus_steps(program, screens, keys, nullptr);
+}
+
+// The calendar from one start month, then its bytes replayed, then its
+// screens shown by the ncurses floor.
+CalendarAndFloors plus_steps_from(StartMonth start, const std::string& recording) {
   const std::vector<e2e::ModelScreen> screens = e2e::model_screens(plus_run(start));
-  CalendarAndFloor costs;
+  CalendarAndFloors costs;
   std::vector<std::string> output;
-  {
+  for (const Keys keys : {Keys::back_to_back, Keys::one_at_a_time}) {
     e2e::CalendarRun run;
     run.terminal().record_output();
     require(run.open_month_view(typed_text(start.month), typed_text(start.year)));
     require(e2e::wait_until_shown(run.terminal(), screens[month_view_index], "the month view"));
-    output.push_back(run.terminal().take_recorded_output());
-    costs.calendar = plus_steps(run.terminal(), screens, &output);
+    if (keys == Keys::back_to_back) {
+      output.push_back(run.terminal().take_recorded_output());
+      costs.calendar = plus_steps(run.terminal(), screens, keys, &output);
+    } else {
+      costs.calendar_one_at_a_time = plus_steps(run.terminal(), screens, keys, nullptr);
+    }
   }
   save_steps(recording, output);
-  e2e::TerminalEmulator replay({HMEROLOGIO_REPLAY_PROGRAM, recording});
-  require(e2e::wait_until_shown(replay, screens[month_view_index], "the replayed month view"));
-  costs.floor = plus_steps(replay, screens, nullptr);
+  costs.floor = plus_steps_of({HMEROLOGIO_REPLAY_PROGRAM, recording}, screens, Keys::back_to_back);
+  save_screens(recording, screens);
+  const std::vector<std::string> ncurses_floor{HMEROLOGIO_NCURSES_FLOOR_PROGRAM, recording};
+  costs.ncurses_floor = plus_steps_of(ncurses_floor, screens, Keys::back_to_back);
+  costs.ncurses_floor_one_at_a_time = plus_steps_of(ncurses_floor, screens, Keys::one_at_a_time);
   return costs;
 }
 
 void plus_steps_on_a_terminal(benchmark::State& state) {
   const std::string recording = std::filesystem::temp_directory_path() /
                                 ("hmerologio_bench_steps." + std::to_string(getpid()));
-  CalendarAndFloor total;
+  CalendarAndFloors total;
   for (auto _ : state) {
     for (const StartMonth start : start_months) {
-      const CalendarAndFloor costs = plus_steps_from(start, recording);
-      total.calendar.add(costs.calendar);
-      total.floor.add(costs.floor);
+      total.add(plus_steps_from(start, recording));
     }
   }
   std::filesystem::remove(recording);
   const StepCosts& calendar = total.calendar;
   const StepCosts& floor = total.floor;
+  const StepCosts& ncurses = total.ncurses_floor;
+  const StepCosts& one_at_a_time = total.calendar_one_at_a_time;
+  const StepCosts& ncurses_one_at_a_time = total.ncurses_floor_one_at_a_time;
   state.counters["steps"] = calendar.steps;
   state.counters["cpu_us_per_step"] = calendar.processor_us_per_step();
   state.counters["floor_cpu_us_per_step"] = floor.processor_us_per_step();
   state.counters["cpu_vs_floor"] = calendar.processor_us_per_step() / floor.processor_us_per_step();
+  state.counters["ncurses_floor_cpu_us_per_step"] = ncurses.processor_us_per_step();
+  state.counters["cpu_vs_ncurses_floor"] =
+      calendar.processor_us_per_step() / ncurses.processor_us_per_step();
+  state.counters["one_at_a_time_cpu_us_per_step"] = one_at_a_time.processor_us_per_step();
+  state.counters["one_at_a_time_ncurses_floor_cpu_us_per_step"] =
+      ncurses_one_at_a_time.processor_us_per_step();
+  state.counters["one_at_a_time_cpu_vs_ncurses_floor"] =
+      one_at_a_time.processor_us_per_step() / ncurses_one_at_a_time.processor_us_per_step();
   state.counters["writes_per_refresh"] =
       calendar.per_step(static_cast<double>(calendar.write_calls));
   state.counters["floor_writes_per_refresh"] =
       floor.per_step(static_cast<double>(floor.write_calls));
+  state.counters["ncurses_floor_writes_per_refresh"] =
+      ncurses.per_step(static_cast<double>(ncurses.write_calls));
   state.counters["latency_us"] = calendar.latency_us_per_step();
   state.counters["floor_latency_us"] = floor.latency_us_per_step();
   state.counters["latency_vs_floor"] = calendar.latency_us_per_step() / floor.latency_us_per_step();
+  state.counters["ncurses_floor_latency_us"] = ncurses.latency_us_per_step();
+  state.counters["latency_vs_ncurses_floor"] =
+      calendar.latency_us_per_step() / ncurses.latency_us_per_step();
+  state.counters["one_at_a_time_latency_vs_ncurses_floor"] =
+      one_at_a_time.latency_us_per_step() / ncurses_one_at_a_time.latency_us_per_step();
   state.counters["bytes_per_step"] = calendar.per_step(static_cast<double>(calendar.bytes));
   state.counters["changed_cells_per_step"] =
       calendar.per_step(static_cast<double>(calendar.changed_cells));

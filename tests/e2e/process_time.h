@@ -74,6 +74,22 @@ inline long long write_calls_made(pid_t pid) {
   return process_counts::sum_of_field("/proc/" + std::to_string(pid) + "/io", "syscw");
 }
 
+// The same, leaving out the threads of the given name (as /proc shows it in comm).
+inline long long write_calls_made_except(pid_t pid, std::string_view thread_name) {
+  long long calls = 0;
+  std::error_code no_such_process;
+  for (const auto& task : std::filesystem::directory_iterator(
+           "/proc/" + std::to_string(pid) + "/task", no_such_process)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name != thread_name) {
+      calls += process_counts::sum_of_field(task.path() / "io", "syscw");
+    }
+  }
+  return calls;
+}
+
 // How often any thread of the process left the processor, by waiting or by
 // being preempted: a process that sleeps until a key comes gathers none.
 inline long long context_switches(pid_t pid) {
