@@ -150,15 +150,17 @@ std::optional<Key> Console::take_polled_key() {
   return key;
 }
 
+// Once the keys already pending are dropped none waits: the first look for a
+// key comes after the wait.
 Key Console::wait_for_fresh_key() {
   while (take_polled_key()) {
   }
   for (;;) {
+    terminal_.present(screen_);
+    terminal_.wait_for_key(BreakWakes::no);
     if (const std::optional<Key> key = take_polled_key()) {
       return *key;
     }
-    terminal_.present(screen_);
-    terminal_.wait_for_key(BreakWakes::no);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "terminal/input_relay.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
@@ -21,9 +22,32 @@ constexpr std::size_t most_read_at_once = 256;
 // As ps, top and the debugger show the thread.
 constexpr const char* thread_name = "input-relay";
 
+// A description of the terminal of the relay's own, whose reads never block,
+// so that a read after a wait that found input needs no look first; standard
+// input's description is the shell's too and stays as it was. None (-1) where
+// the terminal has no name to open.
+int terminal_read_without_blocking() {
+  std::array<char, 256> name{};
+  if (ttyname_r(STDIN_FILENO, name.data(), name.size()) != 0) {
+    return -1;
+  }
+  return open(name.data(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// Whether the terminal is another process group's: the shell's, while the
+// program is in the background. A terminal that has gone away is no one's.
+bool terminal_is_anothers() {
+  const pid_t owner = tcgetpgrp(STDIN_FILENO);
+  return owner >= 0 && owner != getpgrp();
+}
+
 }  // namespace
 
-InputRelay::InputRelay() : relayed_(make_self_pipe()), control_(make_self_pipe()) {
+InputRelay::InputRelay()
+    : relayed_(make_self_pipe()),
+      control_(make_self_pipe()),
+      own_terminal_(terminal_read_without_blocking()),
+      terminal_(own_terminal_ >= 0 ? own_terminal_ : STDIN_FILENO) {
   library_input_ = fdopen(relayed_[0], "r");
   if (library_input_ == nullptr) {
     throw std::system_error(errno, std::generic_category(), "fdopen");
@@ -45,6 +69,9 @@ InputRelay::~InputRelay() {
   }
   close(control_[0]);
   close(control_[1]);
+  if (own_terminal_ >= 0) {
+    close(own_terminal_);
+  }
 }
 
 void InputRelay::pause() {
@@ -110,7 +137,7 @@ void InputRelay::run() {
 // Until the terminal has input (or the pipe room for what is pending), or the
 // thread is woken for a pause or the end: false then.
 bool InputRelay::wait_for_input_or_room(bool relaying) {
-  std::array<pollfd, 2> watched{pollfd{relaying ? relayed_[1] : STDIN_FILENO,
+  std::array<pollfd, 2> watched{pollfd{relaying ? relayed_[1] : terminal_,
                                        static_cast<short>(relaying ? POLLOUT : POLLIN), 0},
                                 pollfd{control_[0], POLLIN, 0}};
   while (poll(watched.data(), watched.size(), -1) < 0) {
@@ -125,23 +152,27 @@ bool InputRelay::wait_for_input_or_room(bool relaying) {
   return true;
 }
 
-// A terminal with input has at least one byte to give at once; one that has
-// none for a readable wait, or fails a read, has gone away. A read in the
-// background fails too: the terminal is the shell's until the program is
-// given it again and resumes the relay.
+// A wait that found input, and a read that finds none or fails, tell of a
+// terminal that has gone away; a read that fails in the background does not:
+// the terminal is the shell's until the program is given it again and resumes
+// the relay. Standard input's own description blocks, so its read waits for a
+// look at what it has.
 void InputRelay::take_from_terminal() {
-  int available = 0;
-  if (ioctl(STDIN_FILENO, FIONREAD, &available) != 0 || available <= 0) {
-    lose_terminal();
-    return;
+  std::size_t most = most_read_at_once;
+  if (own_terminal_ < 0) {
+    int available = 0;
+    if (ioctl(terminal_, FIONREAD, &available) != 0 || available <= 0) {
+      lose_terminal();
+      return;
+    }
+    most = std::min(static_cast<std::size_t>(available), most);
   }
   std::array<char, most_read_at_once> bytes;
-  const ssize_t length =
-      read(STDIN_FILENO, bytes.data(), std::min(static_cast<std::size_t>(available), bytes.size()));
+  const ssize_t length = read(terminal_, bytes.data(), most);
   if (length > 0) {
     pending_.append(bytes.data(), static_cast<std::size_t>(length));
     relay_pending();
-  } else if (length < 0 && errno == EIO && !in_the_foreground()) {
+  } else if (length < 0 && errno == EIO && terminal_is_anothers()) {
     in_background_ = true;
   } else if (!(length < 0 && (errno == EINTR || errno == EAGAIN))) {
     lose_terminal();

@@ -54,6 +54,8 @@ class InputRelay {
 
   std::array<int, 2> relayed_{-1, -1};  // the bytes for the library
   std::array<int, 2> control_{-1, -1};  // wakes the thread for a pause or the end
+  const int own_terminal_;              // the terminal, read without blocking; or -1
+  const int terminal_;                  // the relay's end of the terminal
   FILE* library_input_ = nullptr;
   std::mutex mutex_;
   std::condition_variable changed_;
