@@ -120,10 +120,26 @@ for (const name of ['chromium', 'firefox']) {
       });
 }
 
-test('a new build\'s worker takes over: its files are served and the old cache goes', async () => {
+// A copy of the site, to change as a new build or a fault would, for `run`.
+async function withSiteCopy(run) {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'hmerologio-site-'));
   try {
     fs.cpSync(site, copy, {recursive: true});
+    await run(copy);
+  } finally {
+    fs.rmSync(copy, {recursive: true, force: true});
+  }
+}
+
+// A file of a site's copy with `from` in it replaced by `to`.
+function edit(copy, file, from, to) {
+  const text = fs.readFileSync(path.join(copy, file), 'utf8');
+  assert.ok(text.includes(from), `${file} holds ${from}`);
+  fs.writeFileSync(path.join(copy, file), text.replace(from, to));
+}
+
+test('a new build\'s worker takes over: its files are served and the old cache goes', async () => {
+  await withSiteCopy(async (copy) => {
     await withBrowserOf({name: 'chromium', root: copy}, async (browser) => {
       const page = await browser.open('index.html');
       await waitForWorker(page);
@@ -131,13 +147,8 @@ test('a new build\'s worker takes over: its files are served and the old cache g
 
       // The next build: another page, and so another cache name in its worker.
       const next = 'hmerologio-0123456789abcdef';
-      const edit = (file, from, to) => {
-        const text = fs.readFileSync(path.join(copy, file), 'utf8');
-        assert.ok(text.includes(from));
-        fs.writeFileSync(path.join(copy, file), text.replace(from, to));
-      };
-      edit('index.html', '<main>', '<main data-build="next">');
-      edit('service-worker.js', first, next);
+      edit(copy, 'index.html', '<main>', '<main data-build="next">');
+      edit(copy, 'service-worker.js', first, next);
       await page.tab.reload();
       await page.waitUntil(
           async () => (await siteCache(page)).names.join() === next, 'only the new build\'s cache');
@@ -145,9 +156,7 @@ test('a new build\'s worker takes over: its files are served and the old cache g
       assert.equal(await page.evaluate(`document.querySelector('main').dataset.build`), 'next');
       await page.waitForLineEntryAt(19, 54, 'the new build\'s title screen');
     });
-  } finally {
-    fs.rmSync(copy, {recursive: true, force: true});
-  }
+  });
 });
 
 test(
@@ -184,57 +193,50 @@ test(
       });
     });
 
-const program = fs.existsSync(path.join(site ?? '', 'hmerologio.js')) ?
-    fs.readFileSync(path.join(site, 'hmerologio.js'), 'utf8') :
-    '';
 const packedStart = 'var hmerologioWasm = \'';
-// What can keep the program from starting, each as the page would meet it.
+// What can keep the program from starting, each as the page would meet it: a
+// fault in the site's files, or a browser without what the program needs.
 const failures = [
-  {what: 'its script is missing', status: 404, body: ''},
-  {what: 'its script is cut short', body: program.slice(0, program.length / 2)},
+  {what: 'its script is missing', fault: (copy) => fs.rmSync(path.join(copy, 'hmerologio.js'))},
+  {
+    what: 'its script is cut short',
+    fault: (copy) => fs.truncateSync(path.join(copy, 'hmerologio.js'), 40000),
+  },
   {
     what: 'its WebAssembly is damaged',
-    body: program.replace(packedStart, packedStart + 'AAAA'),
+    fault: (copy) => edit(copy, 'hmerologio.js', packedStart, packedStart + 'AAAA'),
   },
   {what: 'the browser has no WebAssembly', before: () => delete window.WebAssembly},
 ];
 
-for (const failure of failures) {
-  test(
-      `when ${failure.what}, each page says in one line that the program could not start`,
-      async () => {
-        await withBrowserOf({name: 'chromium'}, async (browser) => {
-          for (const page of pages) {
-            const tab = await browser.newPage({before: failure.before});
-            await tab.tab.setBypassServiceWorker(true);  // each file as the server sends it
-            if (failure.body !== undefined) {
-              await tab.tab.setRequestInterception(true);
-              tab.tab.on('request', (request) => {
-                if (request.url().endsWith('/hmerologio.js')) {
-                  request.respond({
-                    status: failure.status ?? 200,
-                    contentType: 'text/javascript',
-                    body: failure.body
-                  });
-                } else {
-                  request.continue();
-                }
-              });
-            }
-            await tab.tab.goto(browser.url + page.file);
-            await tab.waitUntil(
-                () => tab.evaluate(`!document.getElementById('failed').hidden`),
-                'the failure line');
-            const shown = await tab.evaluate(`(() => {
+for (const name of ['chromium', 'firefox']) {
+  for (const failure of failures) {
+    test(
+        `when ${failure.what}, in ${
+            name}, each page says in one line that the program could not start`,
+        async () => {
+          await withSiteCopy(async (copy) => {
+            failure.fault?.(copy);
+            await withBrowserOf({name, root: copy}, async (browser) => {
+              for (const page of pages) {
+                const tab = await browser.open(page.file, {before: failure.before});
+                await tab.waitUntil(
+                    () => tab.evaluate(`!document.getElementById('failed').hidden`),
+                    'the failure line');
+                const shown = await tab.evaluate(`(() => {
           const line = document.getElementById('failed');
           const range = document.createRange();
           range.selectNodeContents(line);
+          const seen = (id) => document.getElementById(id).checkVisibility();
           return {text: line.textContent, lines: range.getClientRects().length,
-            screen: !document.getElementById('screen').hidden};
+            screen: seen('screen'), loading: seen('loading')};
         })()`);
-            assert.deepEqual(shown, {text: page.failed, lines: 1, screen: false});
-            await tab.tab.close();
-          }
+                assert.deepEqual(
+                    shown, {text: page.failed, lines: 1, screen: false, loading: false});
+                await tab.tab.close();
+              }
+            });
+          });
         });
-      });
+  }
 }
