@@ -56,6 +56,41 @@ var page = (() => {
   };
   const scheduled = new Set();  // tones not yet ended: {oscillator, start}
 
+  // Audio runs only while a tone is due: a running AudioContext renders
+  // silence all the time, a few percent of a core while the program waits.
+  // Once audio has run, the page suspends it whenever no tone is left
+  // ("parked"). The next tone is scheduled on the stopped audio clock and
+  // audio resumed; the tone clock then joins the audio clock where that tone
+  // expects it (standing still meanwhile), so that it plays whole.
+  let parked = false;
+  let resumedBase = null;  // the tone clock's base for the audio clock once resumed
+  const park = () => {
+    if (clock.audio && !parked && scheduled.size === 0) {
+      parked = true;
+      audio.suspend();
+    }
+  };
+  const onAudioState = () => {
+    const running = audio.state === 'running';
+    if (running && resumedBase !== null) {
+      clock.audio = true;
+      clock.base = resumedBase;
+      resumedBase = null;
+    } else if (running !== clock.audio) {
+      useAudioClock(running);
+    }
+    if (running) {
+      park();
+    }
+  };
+  const unpark = () => {
+    if (parked) {
+      parked = false;
+      resumedBase = clock.last - audio.currentTime;  // where the program last read the clock
+      audio.resume();
+    }
+  };
+
   // Audio may start only after the user's first key or touch.
   const unlockAudio = () => {
     if (audio || typeof AudioContext === 'undefined') {
@@ -65,7 +100,7 @@ var page = (() => {
     output = audio.createGain();
     output.gain.value = toneVolume;
     output.connect(audio.destination);
-    audio.addEventListener('statechange', () => useAudioClock(audio.state === 'running'));
+    audio.addEventListener('statechange', onAudioState);
     useAudioClock(audio.state === 'running');
   };
 
@@ -313,18 +348,23 @@ var page = (() => {
 
     toneClock,
     sound: (start, end, frequency) => {
-      if (!clock.audio) {
+      if (!clock.audio && !parked) {
         return;  // audio is locked: the tone's time passes in silence
       }
+      unpark();
+      const base = resumedBase !== null ? resumedBase : clock.base;
       const oscillator = audio.createOscillator();
       oscillator.type = 'square';
       oscillator.frequency.value = frequency;
       oscillator.connect(output);
       const tone = {oscillator, start};
       scheduled.add(tone);
-      oscillator.addEventListener('ended', () => scheduled.delete(tone));
-      oscillator.start(start - clock.base);
-      oscillator.stop(end - clock.base);
+      oscillator.addEventListener('ended', () => {
+        scheduled.delete(tone);
+        park();
+      });
+      oscillator.start(start - base);
+      oscillator.stop(end - base);
     },
     silenceFrom: (from) => {
       for (const tone of scheduled) {
@@ -333,6 +373,7 @@ var page = (() => {
           scheduled.delete(tone);
         }
       }
+      park();
     },
     clockReaches: async (time) => {
       for (let left = time - toneClock(); left > 0; left = time - toneClock()) {

@@ -73,6 +73,7 @@ function audioSpy(locked) {
   };
   record.now = () => (context ? context.currentTime : null);
   record.state = () => (context ? context.state : 'none');
+  record.sampleRate = () => context.sampleRate;
 }
 
 // Runs in the page before its own scripts: counts the timers and animation

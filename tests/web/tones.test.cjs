@@ -29,8 +29,10 @@ async function beepTimes(page, count) {
   }
 }
 
+// Once it has run, audio is suspended while no tone is due: a running
+// AudioContext costs processor time even in silence.
 test(
-    'audio stays locked until the first key; reading the page does not unlock it', sounding,
+    'audio stays locked until the first key, then runs only while a tone sounds', sounding,
     async () => {
       const page = await browser().open();
       await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
@@ -38,7 +40,23 @@ test(
       await page.press('Enter');
       await page.waitForLineEntryAt(21, 27, 'the month prompt');
       assert.equal(await page.evaluate('window.__audio.contexts'), 1);
-      assert.equal(await page.evaluate('window.__audio.state()'), 'running');
+      const state = () => page.evaluate('window.__audio.state()');
+      await page.waitUntil(async () => (await state()) === 'suspended', 'audio to rest');
+      await page.typeLine('13');
+      await page.waitUntil(async () => (await page.tones()).length === 1, 'the tone');
+      await page.waitUntil(async () => (await state()) === 'running', 'audio to run for the tone');
+      const tone = (await page.tones())[0];
+      await page.waitUntil(async () => (await state()) === 'suspended', 'audio to rest again');
+      assert.ok((await page.audioNow()) >= tone.stop, 'the tone played to its end');
+      await page.typeLine('14');
+      await page.waitUntil(async () => (await page.tones()).length === 2, 'the second tone');
+      const second = (await page.tones())[1];
+      // Within one render quantum of the audio clock, the engine's own step.
+      const quantum = await page.evaluate('128 / window.__audio.sampleRate()');
+      assert.ok(second.start >= tone.stop - quantum, 'the second tone comes after the first');
+      assert.ok(
+          second.start >= second.scheduledAt - quantum,
+          'and plays whole: the tone clock waited for audio to resume');
       await page.tab.close();
     });
 
