@@ -1,9 +1,7 @@
-// The bell's pitch and length on the Linux console. That console's bell can
-// take both (its own sequences ESC [10;n] and ESC [11;n], as setterm sends
-// them): while the program has the terminal, its bell there sounds the PC's
-// tone, 800 Hz for 247 ms; whenever the program gives the terminal back, at a
-// stop and at every end, the console's own defaults return. No other terminal
-// type knows these sequences, so no other gets them.
+// On the Linux console the bell sounds the PC's tone (800 Hz, 247 ms) while
+// the program has the terminal, set with that console's own ESC [10;n] and
+// ESC [11;n]; its defaults return whenever the terminal is given back. No
+// other terminal type gets these sequences.
 #pragma once
 
 #include <string>

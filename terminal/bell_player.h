@@ -1,8 +1,6 @@
-// The bells behind the terminal's tones: each tone one ring of the terminal
-// bell at its start, rung by a thread of the player's own (which takes no
-// signal) so that the program goes on while tones wait their turn.
-// Its clock is the steady clock less the time spent stopped, so that after a
-// stop the tones go on at their pace instead of all ringing at once.
+// The bells behind the terminal's tones, rung at their starts by a thread of
+// their own so that the program never waits for one. Its clock stands still
+// while the program is stopped, so that after a stop the tones keep their pace.
 #pragma once
 
 #include <chrono>

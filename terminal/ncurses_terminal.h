@@ -1,9 +1,5 @@
-// The console on the terminal the program was started from, through ncursesw.
-// This header stays free of the terminal library; only the backend's rooms
-// include it.
-//
-// The program takes the terminal over for the whole run and gives it back,
-// exactly as it found it, on every way out; tones sound as terminal bells.
+// The program on the terminal it was started from, through ncursesw. This
+// header stays free of the terminal library, so that the programs can include it.
 #pragma once
 
 #include <functional>

@@ -1,10 +1,9 @@
-// The painter: the screen model turned into the terminal library's cells and
-// glyphs, only what changed handed over at each refresh, and the size notice
-// in place of a screen that does not fit. Only the session calls it, with the
-// terminal taken over and the output held.
+// The painter turns the screen model into the terminal library's cells,
+// hands over only what changed, and shows the size notice on a terminal too
+// small for the screen. Only the session calls it, with the output held.
 //
-// Coordinates: the model counts rows 1..25 and columns 1..80, ncurses from 0;
-// the conversion happens only where a cell or the cursor is placed.
+// The model counts rows and columns from 1, ncurses from 0; the painter
+// converts where it places a cell or the cursor.
 #pragma once
 
 #include <memory>
@@ -50,7 +49,7 @@ class ScreenPainter {
   const std::unique_ptr<const LibraryCells> library_cells_;
   console::ShownScreen handed_over_;         // the cells as last handed to the library
   console::Screen shown_;                    // the last screen given, shown or not
-  std::optional<bool> cursor_mark_visible_;  // unknown until first set
+  std::optional<bool> cursor_mark_visible_;  // unknown until the first refresh sets it
 };
 
 }  // namespace hmerologio::terminal

@@ -113,11 +113,8 @@ void StuckOutputWatch::end_at_once(std::unique_lock<std::mutex>& lock) {
   _exit(status_of_requested_end());
 }
 
-// The stuck writer holds the terminal's write lock, so nothing else can be
-// written before its section is over. The output dropped, it sleeps on until
-// the terminal takes output again: suspending and resuming the output wakes
-// it, and it goes on with what it still had to write, which may fill the
-// terminal again and is dropped too.
+// The stuck writer holds the output lock until its section is over. Stopping
+// and restarting the output wakes it; what it still writes is dropped too.
 void StuckOutputWatch::drop_undeliverable_output() {
   for (int attempt = 0; attempt < section_end_attempts; ++attempt) {
     tcflush(STDOUT_FILENO, TCOFLUSH);

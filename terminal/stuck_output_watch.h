@@ -1,10 +1,7 @@
-// The end when the output is stuck. A terminal that stops reading (a stuck
-// link, a paused terminal) blocks every write to it, and with it the orderly
-// end. Once the program has been told to end, by a signal or the break key,
-// an output section that makes no progress for a while ends the program at
-// once: the undeliverable output is dropped, the terminal's exit sequences are
-// tried once without blocking, and the terminal's modes are put back. Until
-// then the watch sleeps in poll() and costs nothing.
+// A terminal that stops reading blocks every write, and with it the orderly
+// end. So once the end is asked for, output that makes no progress for a while
+// ends the program at once: what cannot be delivered is dropped, the exit
+// sequences are tried without blocking, and the modes are put back.
 #pragma once
 
 #include <termios.h>

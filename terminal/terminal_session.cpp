@@ -98,9 +98,8 @@ void TerminalSession::take_the_screen() {
   }
   alternate_screen_ = has_alternate_screen();
   stuck_output_watch_.set_exit_sequences(exit_sequences() + bell_pitch_.given_back);
-  // ncurses flushes after every cursor move of a refresh until the screen has
-  // been through endwin(). Leaving at once puts the library's start and that
-  // leave in one write; the first refresh resumes, and the mark is the painter's.
+  // ncurses flushes at every cursor move of a refresh until the screen has
+  // been through endwin(); left at once, its start and the leave share a write.
   endwin();
   set_key_modes();
   keys_.learn_the_terminals_keys();

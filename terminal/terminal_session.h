@@ -1,7 +1,6 @@
-// The session: the terminal taken over at the start and given back, exactly as
-// it was found, at every stop and at the end; the waits for keys, which act on
-// what the signals recorded; and the bells of the tones, rung between refreshes.
-// What is drawn is the painter's; the tones' rules are TerminalTones'.
+// The session takes the terminal over at the start and gives it back as it
+// was found, at every stop and at the end; it waits for keys and acts on what
+// the signals recorded. The painter draws; the session's bell player rings.
 #pragma once
 
 #include <termios.h>

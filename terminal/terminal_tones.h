@@ -1,8 +1,6 @@
-// The tones on the terminal: the tone queue's player, each tone one bell of
-// the session's bell player. The program's own waits for tones (the playing
-// out at the end, a beep while 32 wait) act on the signals that come
-// meanwhile, as the waits for keys do: an ending signal ends the run at once,
-// and a stop stops it.
+// The tone queue's player on the terminal: each tone one bell. A wait for
+// tones acts on signals as a wait for keys does, so that an ending signal
+// ends the run at once and a stop stops it.
 #pragma once
 
 #include <chrono>
