@@ -226,8 +226,14 @@ var page = (() => {
   // the keyboard does.
   for (const target of [keyboard, screen]) {
     target.addEventListener('keydown', onKeyDown);
-    target.addEventListener('paste', onPaste);
   }
+  // Listened for on the document, and taken only where the screen has the
+  // focus, so that no field of the page refuses a paste of its own.
+  document.addEventListener('paste', (event) => {
+    if (document.activeElement === keyboard || document.activeElement === screen) {
+      onPaste(event);
+    }
+  });
   keyboard.addEventListener('beforeinput', onBeforeInput);
   keyboard.addEventListener('compositionend', onCompositionEnd);
   // A click gives the program the focus; a drag or a double click that

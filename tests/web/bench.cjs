@@ -195,7 +195,17 @@ async function plusSteps(browser) {
 // main thread alone (DevTools' TaskDuration) and the GPU process, which
 // composites the frames. Once at a line entry, where the cursor mark
 // blinks, and once at the month view, where it is hidden.
-async function idleProcessorUse(browser) {
+async function idleProcessorUse() {
+  // A browser of its own, with no renderer left over from other measurements.
+  const browser = await Browser.launch();
+  try {
+    await idleAtPrompts(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function idleAtPrompts(browser) {
   const system = await browser.browser.target().createCDPSession();
   const processTimes = async () => {
     const {processInfo} = await system.send('SystemInfo.getProcessInfo');
@@ -226,7 +236,6 @@ async function idleProcessorUse(browser) {
   await page.waitForText(navigation_last_row, 'the month view of October 1582');
   await measure('the month view');
   await page.tab.close();
-  await system.detach();
 }
 
 // Lighthouse and chrome-launcher, which are ES modules, from their node_modules.
@@ -318,10 +327,10 @@ async function main() {
     await loadToTitle(browser);
     await loadToTitle(browser, cpu_slowdown);
     await plusSteps(browser);
-    await idleProcessorUse(browser);
   } finally {
     await browser.close();
   }
+  await idleProcessorUse();
   const lighthouseModules = process.env.HMEROLOGIO_LIGHTHOUSE_MODULES;
   if (lighthouseModules) {
     await lighthouseScores(lighthouseModules, site);
