@@ -30,6 +30,10 @@ define build_with
 	@cmake --build $(3) -j $(JOBS) $(4)
 endef
 
+# What the test presets of CMakePresets.json set. Not the presets themselves:
+# their build folder would win over BUILD_DIR and SANITIZE_DIR.
+CTEST_OPTIONS = --output-on-failure --no-tests=error
+
 # emscripten's link step runs node, which must find Debian's acorn module.
 WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
@@ -49,7 +53,7 @@ run-greek:
 # The tests include the web edition's in headless Chromium, on the site of `make web`.
 test: web
 	$(call build_with,test,default,$(BUILD_DIR),,-DHMEROLOGIO_WEB_SITE=$(abspath $(WEB_DIR))/site)
-	@ctest --preset default --test-dir $(BUILD_DIR) -j $(JOBS)
+	@ctest --test-dir $(BUILD_DIR) $(CTEST_OPTIONS) -j $(JOBS)
 
 # The web edition: a static site in $(WEB_DIR)/site, the same calendar compiled
 # to WebAssembly with emscripten; `make run-web` serves it on 127.0.0.1 only.
@@ -97,7 +101,7 @@ package:
 
 sanitize-test:
 	$(call build_with,sanitize-test,sanitize,$(SANITIZE_DIR))
-	@ctest --preset sanitize --test-dir $(SANITIZE_DIR) -j $(JOBS)
+	@ctest --test-dir $(SANITIZE_DIR) $(CTEST_OPTIONS) -j $(JOBS)
 
 # Fuzzing with libFuzzer (clang): every fuzz target for FUZZ_FLAGS, a minute each by default.
 fuzz:
