@@ -116,6 +116,19 @@ for (const {from, keys, to, reached} of focusMoves) {
   });
 }
 
+test('a paste reaches the program only while its screen has the focus', async () => {
+  const page = await browser().open();
+  await page.reachMonthPrompt();
+  await focus(page, '#lettering a');
+  await page.paste('12');
+  await page.evaluate('new Promise((later) => setTimeout(later, 50))');
+  assert.equal(await page.screen(), golden.history_with_month_prompt);
+  await focus(page, '#keyboard');
+  await page.paste('12');
+  await page.waitForLineEntryAt(21, 29, 'the echo of the paste');
+  await page.tab.close();
+});
+
 test('the screen shows where the focus is', async () => {
   const page = await browser().open();
   await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
