@@ -11,6 +11,7 @@
 #include "console/end_of_run.h"
 #include "console/glyphs.h"
 #include "console/greek_lettering.h"
+#include "terminal/session_port.h"
 #include "terminal/terminal_session.h"
 #include "terminal/terminal_tones.h"
 #include "terminal/terminal_unusable.h"
@@ -47,10 +48,11 @@ bool on_a_terminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO)
 int run_on_taken_terminal(console::Lettering lettering,
                           const std::function<void(console::Console&)>& body) {
   TerminalSession session(lettering);
-  TerminalTones tones(session.bells(), [&session](std::chrono::nanoseconds longest) {
-    session.wait_for_signals(longest);
+  SessionPort port(session);
+  TerminalTones tones(session.bells(), [&port](std::chrono::nanoseconds longest) {
+    port.wait_for_signals(longest);
   });
-  return console::run_console(session, tones, lettering, body);
+  return console::run_console(port, tones, lettering, body);
 }
 
 }  // namespace

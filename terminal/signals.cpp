@@ -134,6 +134,12 @@ int status_of_requested_end() {
                             : console::exit_status::success;
 }
 
+void end_if_signalled() {
+  if (end_signalled()) {
+    throw console::EndRequest{status_of_requested_end()};
+  }
+}
+
 WakePipe::WakePipe(WakeOn wake_on)
     : ends_(make_self_pipe()), published_(published_write_end(wake_on)) {
   published_ = ends_[1];

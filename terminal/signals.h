@@ -50,6 +50,8 @@ class BreakEndsAtOnce {
 // The exit status of an end the program was told to make: after the ending
 // signal, or that of the break key.
 int status_of_requested_end();
+// Throws EndRequest with that status once a signal has told the program to end.
+void end_if_signalled();
 
 // A pipe whose ends neither block nor pass to other programs, {read end, write
 // end}. Throws std::system_error when the pipe cannot be made.

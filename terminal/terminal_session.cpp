@@ -5,28 +5,19 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <string_view>
 
-#include "console/exit_status.h"
 #include "terminal/terminal_type.h"
 #include "terminal/terminal_unusable.h"
 
 namespace hmerologio::terminal {
 namespace {
-
-using console::EndRequest;
-
-// A terminal that went away ends the program as its hangup signal would.
-constexpr int lost_terminal_status = console::exit_status::after_signal(SIGHUP);
 
 void write_all(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -50,8 +41,6 @@ std::optional<winsize> reported_window_size() {
   }
   return size;
 }
-
-[[noreturn]] void end_as_signalled() { throw EndRequest{status_of_requested_end()}; }
 
 }  // namespace
 
@@ -143,89 +132,29 @@ void TerminalSession::leave_last_screen_readable() {
 // shell's `kill %1`, ends it without touching the terminal.
 void TerminalSession::wait_for_the_terminal() {
   while (!in_the_foreground()) {
-    if (end_signalled()) {
-      end_as_signalled();
-    }
+    end_if_signalled();
     if (!handlers_.stop_for_the_terminal()) {
       return;  // no stop to be had: the terminal decides, as for any program
     }
   }
 }
 
-void TerminalSession::present(const console::Screen& screen) {
+void TerminalSession::paint(const console::Screen& screen) {
   const OutputSection output(output_mutex_, stuck_output_watch_);
   painter_.paint(screen);
 }
 
-std::optional<console::Key> TerminalSession::take_key() {
-  if (end_signalled()) {
-    end_as_signalled();
-  }
+// Under the output lock, as every call into the terminal library: reading a key
+// may refresh the screen.
+std::optional<console::Key> TerminalSession::next_key() {
   std::lock_guard lock(output_mutex_);
   return keys_.next_key();
 }
 
-// Blocks in poll() on the relayed keys and the wake pipe, with no timeout:
-// nothing runs while the program waits.
-void TerminalSession::wait_for_key(console::BreakWakes wakes) {
-  std::optional<BreakEndsAtOnce> break_ends_at_once;
-  if (wakes == console::BreakWakes::yes) {
-    break_ends_at_once.emplace();
-  }
-  for (;;) {
-    std::array<pollfd, 2> watched{pollfd{input_.readable_end(), POLLIN, 0},
-                                  pollfd{wake_pipe_.read_end(), POLLIN, 0}};
-    if (poll(watched.data(), watched.size(), -1) < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      throw EndRequest{lost_terminal_status};
-    }
-    if (watched[1].revents != 0) {
-      wake_pipe_.drain();
-      act_on_signals();
-      if (wakes == console::BreakWakes::yes && break_signalled()) {
-        return;
-      }
-    }
-    if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      throw EndRequest{lost_terminal_status};
-    }
-    if ((watched[0].revents & POLLIN) != 0) {
-      return;
-    }
-  }
-}
-
-void TerminalSession::wait_for_signals(std::chrono::nanoseconds longest) {
-  pollfd wake{wake_pipe_.read_end(), POLLIN, 0};
-  const auto wait_ms = std::chrono::ceil<std::chrono::milliseconds>(longest).count();
-  if (poll(&wake, 1, static_cast<int>(wait_ms)) > 0) {
-    wake_pipe_.drain();
-  }
-  act_on_signals();
-}
-
-void TerminalSession::act_on_signals() {
-  if (end_signalled()) {
-    end_as_signalled();
-  }
-  // A continue follows every stop, the one the program makes itself included.
-  const bool stopped = take_stop_signal();
-  if (stopped) {
-    stop_as_asked();
-    if (end_signalled()) {
-      end_as_signalled();  // the continue came with it
-    }
-  }
-  if (take_continue_signal() || stopped) {
-    take_resize_signal();  // the continue takes the size anyway
-    continue_after_stop();
-  } else if (take_resize_signal()) {
-    const OutputSection output(output_mutex_, stuck_output_watch_);
-    take_current_size();
-    painter_.paint_all_from_scratch();
-  }
+void TerminalSession::stop_reading_and_drop_keys() {
+  std::lock_guard lock(output_mutex_);
+  input_.stop_reading_and_drop_waiting();
+  keys_.drop_waiting_keys();
 }
 
 // Stops as at the end: the modes as found, the cursor mark shown, the normal
@@ -247,9 +176,7 @@ void TerminalSession::stop_as_asked() {
 // start, and the whole screen drawn.
 void TerminalSession::continue_after_stop() {
   wait_for_the_terminal();
-  if (end_signalled()) {
-    end_as_signalled();
-  }
+  end_if_signalled();
   const OutputSection output(output_mutex_, stuck_output_watch_);
   if (isendwin() == FALSE) {
     endwin();  // a stop the program could not see: leave as for a seen one
@@ -265,20 +192,16 @@ void TerminalSession::continue_after_stop() {
   bells_.resume();
 }
 
+void TerminalSession::follow_resize() {
+  const OutputSection output(output_mutex_, stuck_output_watch_);
+  take_current_size();
+  painter_.paint_all_from_scratch();
+}
+
 void TerminalSession::take_current_size() {
   if (const std::optional<winsize> size = reported_window_size()) {
     resizeterm(size->ws_row, size->ws_col);
   }
-}
-
-// The end begins here: the stuck-output watch is woken, and nothing more is
-// read from the terminal.
-void TerminalSession::clear_break_and_drop_keys() {
-  clear_break_signal();
-  begin_the_end();
-  std::lock_guard lock(output_mutex_);
-  input_.stop_reading_and_drop_waiting();
-  keys_.drop_waiting_keys();
 }
 
 // Under the output lock, so that the bell never lands inside a refresh.

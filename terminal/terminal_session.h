@@ -1,16 +1,14 @@
-// The session takes the terminal over at the start and gives it back as it
-// was found, at every stop and at the end; it waits for keys and acts on what
-// the signals recorded. The painter draws; the session's bell player rings.
+// The session holds the terminal for the run: it takes it over at the start,
+// gives it back as it was found at every stop and at the end, and takes it
+// again at each continue. The console's port waits for keys and signals on it.
 #pragma once
 
 #include <termios.h>
 
-#include <chrono>
 #include <mutex>
 #include <optional>
 
 #include "console/console.h"
-#include "console/terminal_port.h"
 #include "terminal/bell_pitch.h"
 #include "terminal/bell_player.h"
 #include "terminal/input_relay.h"
@@ -27,28 +25,35 @@ namespace hmerologio::terminal {
 // characters are UTF-8.
 bool take_the_locale();
 
-class TerminalSession final : public console::TerminalPort {
+class TerminalSession {
  public:
   // Takes the terminal over. Throws TerminalUnusable when it cannot be used;
   // the lettering is that of the program's own texts.
   explicit TerminalSession(console::Lettering lettering);
   // Gives the terminal back as it was found, with the cursor mark shown and
   // the last screen readable above the shell's next prompt.
-  ~TerminalSession() override;
+  ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  void present(const console::Screen& screen) override;
-  // Throws EndRequest once a signal has told the program to end.
-  std::optional<console::Key> take_key() override;
-  // Throws EndRequest when the terminal goes away or a signal tells the
-  // program to end.
-  void wait_for_key(console::BreakWakes wakes) override;
-  // Waits at most this long, and acts on the signals that came meanwhile.
-  // Throws EndRequest when a signal tells the program to end.
-  void wait_for_signals(std::chrono::nanoseconds longest);
-  bool break_requested() const override { return break_signalled(); }
-  void clear_break_and_drop_keys() override;
+  void paint(const console::Screen& screen);
+  std::optional<console::Key> next_key();
+  // At the end: nothing more is read from the terminal, and the keys typed
+  // before are dropped.
+  void stop_reading_and_drop_keys();
+
+  // Readable while a key waits; hung up once the terminal has gone away.
+  int key_input() const { return input_.readable_end(); }
+  // Woken by every signal.
+  const WakePipe& signal_wakes() const { return wake_pipe_; }
+
+  // Gives the terminal back and stops the program until it is continued.
+  void stop_as_asked();
+  // Takes the terminal over again and draws the whole screen. Throws
+  // EndRequest when a signal tells the program to end meanwhile.
+  void continue_after_stop();
+  // Takes the terminal's new size and draws the whole screen.
+  void follow_resize();
 
   // The tones' bells, paused from every stop to its continue.
   BellPlayer& bells() { return bells_; }
@@ -58,14 +63,11 @@ class TerminalSession final : public console::TerminalPort {
   void take_the_screen();
   void ring_bell();
   void wait_for_the_terminal();
-  void act_on_signals();
-  void stop_as_asked();
-  void continue_after_stop();
   void take_current_size();
   void leave_last_screen_readable();
 
   const termios found_modes_;
-  WakePipe wake_pipe_{WakeOn::every_signal};
+  WakePipe wake_pipe_{WakeOn::every_signal};  // before the handlers that write to it
   SignalHandlers handlers_;
   std::timed_mutex output_mutex_;  // held by every OutputSection
   StuckOutputWatch stuck_output_watch_{found_modes_, output_mutex_};
