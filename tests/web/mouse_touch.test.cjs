@@ -172,6 +172,9 @@ test('browser zoom enlarges the screen, and the page then scrolls', async () => 
   // A window made smaller: the screen shrinks with it and still fits.
   await page.tab.setViewport({width: 800, height: 600});
   await page.waitUntil(async () => (await measure()).width < 800, 'the screen to fit');
+  // The page sees a resize at its next frame: the zoom must come after it.
+  await page.evaluate(
+      'new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)))');
   const before = await measure();
   assert.equal(before.scrolls, false);
   // Then zoom to 200%: twice the device pixels per CSS pixel, half the CSS pixels across.
