@@ -1,7 +1,10 @@
 // The break key reaches the program alone: a shell that started it, in the
 // same process group, lives on. At the navigation prompt it takes effect at
-// the next key, and a stall of the output until then is only a wait.
+// the next key: a stall of the output until then is only a wait, and output
+// stuck when that key comes ends the program at once.
 #include <chrono>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +15,8 @@
 
 namespace hmerologio::e2e {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view break_key = "\x1c";
 
@@ -71,6 +76,27 @@ TEST(BreakKeyAtTheNavigationPrompt, AStallBeforeTheNextKeyIsOnlyAWait) {
   terminal.type(U"+");
   ASSERT_EQ(terminal.wait_for_end(), exit_status(0));
   EXPECT_EQ(terminal.text(), screen_before) << "the last screen on the normal screen";
+}
+
+// The key after the break begins the end, whose first write then finds the
+// output full: the program ends as any stuck end does, at once, with the
+// break key's status and the modes as found.
+TEST(BreakKeyAtTheNavigationPrompt, OutputStuckWhenTheNextKeyComesEndsTheProgramAtOnce) {
+  CalendarRun calendar;
+  TerminalEmulator& terminal = calendar.terminal();
+  ASSERT_TRUE(calendar.open_month_view(U"10", U"1582"));
+  terminal.send_bytes(break_key);
+  terminal.fill_the_output();
+
+  const Clock::time_point pressed = Clock::now();
+  terminal.type(U"+");
+  const std::optional<ProgramEnd> end =
+      terminal.wait_for_end(stuck_end_deadline, OutputReading::leave_unread);
+  const double took_ms = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
+  ASSERT_TRUE(end.has_value()) << "still running " << took_ms << " ms after the key";
+  std::printf("ended %.1f ms after the key, its output unread\n", took_ms);
+  EXPECT_EQ(*end, exit_status(0));
+  EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text());
 }
 
 }  // namespace

@@ -189,11 +189,11 @@ void take_terminal_as_streams_only(int slave) {
   close(slave);
 }
 
-// In the child: blanks written to the terminal until it takes no more, so that
-// the program's first write blocks, as on a terminal that stopped reading.
-void fill_the_output() {
-  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
-  fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+// Blanks written to the terminal until it takes no more, so that the
+// program's next write blocks, as on a terminal that stopped reading.
+void fill_until_full(int terminal) {
+  const int flags = fcntl(terminal, F_GETFL);
+  fcntl(terminal, F_SETFL, flags | O_NONBLOCK);
   const std::array<char, read_chunk> blanks = [] {
     std::array<char, read_chunk> bytes;
     bytes.fill(' ');
@@ -203,14 +203,14 @@ void fill_the_output() {
   // later, which makes room again: full is when a few tries apart find none.
   constexpr int tries_without_room = 3;
   for (int tries = 0; tries < tries_without_room;) {
-    if (write(STDOUT_FILENO, blanks.data(), blanks.size()) > 0) {
+    if (write(terminal, blanks.data(), blanks.size()) > 0) {
       tries = 0;
     } else {
       ++tries;
       std::this_thread::sleep_for(std::chrono::milliseconds{10});
     }
   }
-  fcntl(STDOUT_FILENO, F_SETFL, flags);
+  fcntl(terminal, F_SETFL, flags);
 }
 
 // Everything waiting in a non-blocking pipe (none: -1), appended to the text.
@@ -333,7 +333,7 @@ TerminalEmulator::TerminalEmulator(std::vector<std::string> command, ProgramSetu
     take_streams_off_terminal(setup.off_terminal, output[1]);
     set_terminal_environment(setup.environment);
     if (setup.output_full_at_start) {
-      fill_the_output();
+      fill_until_full(STDOUT_FILENO);
     }
     if (under_shell_) {
       run_job_control_shell(command, setup.job_control != JobControl::shell_keeping_modes,
@@ -558,6 +558,15 @@ void TerminalEmulator::wipe_screen() {
   constexpr std::string_view wipe =
       "\x1b[2J\x1b[H\x1b[?25l";  // erase all, home, hide the cursor mark
   vterm_input_write(vterm_, wipe.data(), wipe.size());
+}
+
+void TerminalEmulator::fill_the_output() const {
+  const int terminal = open(ptsname(master_), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0) {
+    throw std::runtime_error(system_error("open the terminal's program side"));
+  }
+  fill_until_full(terminal);
+  close(terminal);
 }
 
 bool TerminalEmulator::program_blocked_writing() const {

@@ -176,6 +176,9 @@ class TerminalEmulator {
   // Blanks the screen and hides the cursor mark, as another program using the
   // terminal meanwhile might leave it.
   void wipe_screen();
+  // Fills the terminal's output from the program's side, left unread, so
+  // that the program's next write blocks until the test reads it.
+  void fill_the_output() const;
   // Whether the program's main thread is blocked writing to the terminal.
   bool program_blocked_writing() const;
   // What the program wrote to standard error, with ProgramSetup::standard_error_apart.
