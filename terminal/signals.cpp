@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "console/end_of_run.h"
+#include "console/exit_status.h"
 
 namespace hmerologio::terminal {
 namespace {

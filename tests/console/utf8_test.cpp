@@ -33,6 +33,10 @@ TEST(Utf8, ABadByteIsDroppedAloneAndEveryCharacterAfterItComes) {
       {"\xc0\xafok", U"ok"},
       {"\xe0\x80\xafok", U"ok"},
       {"\xf4\x90\x80\x80ok", U"ok"},
+      {"\xf0\x82\x82\xacok", U"ok"},
+      // Lead bytes of the old five- and six-byte forms, which begin no character.
+      {"\xf9\x80\x80\x80ok", U"ok"},
+      {"\xfc\x80\x80\x80ok", U"ok"},
       // An incomplete character at the end.
       {"a\xe2\x82", U"a"},
   };

@@ -25,6 +25,22 @@ TEST(MonthNames, EachFillsTheTwelveColumnsBeforeTheYear) {
   }
 }
 
+// Each month's heading names that month: the names stand in the order of the
+// months, none in another's place.
+TEST(MonthView, EachHeadingNamesItsMonth) {
+  constexpr std::string_view names[] = {"IANOYARIOS",  "FEBROYARIOS", "MARTIOS",   "APRILIOS",
+                                        "MAIOS",       "IOYNIOS",     "IOYLIOS",   "AYGOYSTOS",
+                                        "SEPTEMBRIOS", "OKTVBRIOS",   "NOEMBRIOS", "DEKEMBRIOS"};
+  for (int month = 1; month <= calendar::months_per_year; ++month) {
+    ScreensFixture fx;
+    Selection selection{static_cast<float>(month), 1924};
+    screens::show_month_view(fx.console, selection);
+    const std::string heading = fx.row(1);
+    const std::string_view name = names[month - 1];
+    EXPECT_EQ(heading.substr(0, heading.find(' ')), name) << "month " << month;
+  }
+}
+
 struct ViewCase {
   std::string_view name;
   Selection selection;
