@@ -5,6 +5,7 @@
 // erases the line) and text. An Esc typed alone stays Esc; Alt with a letter
 // or digit (Esc and the character) is its Alt key, and with any other
 // character Esc and that character.
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -91,17 +92,41 @@ TEST_F(AtTheMonthPrompt, AReplyBetweenTwoKeysIsDroppedWhole) {
   EXPECT_EQ(terminal_.bells(), 0);
 }
 
-struct AltKey {
+struct KeysInOneRead {
   const char* name;
   std::string_view bytes;
-  std::string_view shown;  // after "12", the key and "3"
+  std::string_view shown;  // after "12", the keys and "3"
+};
+
+class KeysAtTheMonthPrompt : public AtTheMonthPrompt {
+ protected:
+  // Each read after "12", then "3": the line shows what the keys made of it.
+  void expect_shown(std::span<const KeysInOneRead> reads) {
+    const int typing_column = static_cast<int>(month_prompt_showing("").size()) + 1;
+    for (const KeysInOneRead& read : reads) {
+      terminal_.type(U"12");
+      ASSERT_TRUE(shows("12")) << read.name;
+      terminal_.send_bytes(read.bytes);
+      // The keys' echo, before the next key, which would join a sequence begun.
+      const int column_after_keys = typing_column + static_cast<int>(read.shown.size()) - 1;
+      ASSERT_TRUE(terminal_.wait_until(
+          [&] { return terminal_.cursor().column == column_after_keys; }, read.name));
+      terminal_.type(U"3");
+      ASSERT_TRUE(shows(read.shown)) << read.name;
+      EXPECT_EQ(terminal_.bells(), 0) << read.name;
+      for (std::size_t i = 0; i < read.shown.size(); ++i) {
+        terminal_.press(VTERM_KEY_BACKSPACE);
+      }
+      ASSERT_TRUE(calendar_.at_month_prompt()) << read.name;
+    }
+  }
 };
 
 // Alt with a letter or digit is an extended key, echoed as a blank; Alt with
 // another key is Esc, which erases the line, and the key. Alt+[ and Alt+]
 // begin a control sequence or string, and Alt+O and Alt+P too, but end there.
-TEST_F(AtTheMonthPrompt, AltWithALetterOrDigitIsItsAltKey) {
-  const AltKey alt_keys[] = {
+TEST_F(KeysAtTheMonthPrompt, AltWithALetterOrDigitIsItsAltKey) {
+  const KeysInOneRead alt_keys[] = {
       {"Alt+x", "\x1bx", "12 3"},
       {"Alt+Shift+O", "\x1bO", "12 3"},
       {"Alt+Shift+P", "\x1bP", "12 3"},
@@ -114,23 +139,18 @@ TEST_F(AtTheMonthPrompt, AltWithALetterOrDigitIsItsAltKey) {
       {"Alt+]", "\x1b]", "]3"},
       {"Alt+;", "\x1b;", ";3"},
   };
-  const int typing_column = static_cast<int>(month_prompt_showing("").size()) + 1;
-  for (const AltKey& alt : alt_keys) {
-    terminal_.type(U"12");
-    ASSERT_TRUE(shows("12")) << alt.name;
-    terminal_.send_bytes(alt.bytes);
-    // The key's echo, before the next key, which would join a sequence begun.
-    const int column_after_key = typing_column + static_cast<int>(alt.shown.size()) - 1;
-    ASSERT_TRUE(terminal_.wait_until([&] { return terminal_.cursor().column == column_after_key; },
-                                     alt.name));
-    terminal_.type(U"3");
-    ASSERT_TRUE(shows(alt.shown)) << alt.name;
-    EXPECT_EQ(terminal_.bells(), 0) << alt.name;
-    for (std::size_t i = 0; i < alt.shown.size(); ++i) {
-      terminal_.press(VTERM_KEY_BACKSPACE);
-    }
-    ASSERT_TRUE(calendar_.at_month_prompt()) << alt.name;
-  }
+  expect_shown(alt_keys);
+}
+
+// An Esc before a key that the terminal library names stays Esc, and a
+// sequence cut short by the next key is dropped as far as it came; the key
+// after either comes whole (Delete and Up, extended keys, echo a blank).
+TEST_F(KeysAtTheMonthPrompt, AKeyAfterAnEscOrACutSequenceComesWhole) {
+  const KeysInOneRead reads[] = {
+      {"Esc, then Delete", "\x1b\x1b[3~", " 3"},
+      {"CSI 1 cut short by CSI A", "\x1b[1\x1b[A", "12 3"},
+  };
+  expect_shown(reads);
 }
 
 // The navigation prompt sounds the bell for a key it has no use for; a
