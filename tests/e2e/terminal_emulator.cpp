@@ -552,7 +552,9 @@ void TerminalEmulator::signal_job(int signal_number) const {
   kill(-program_pid_, SIGCONT);
 }
 
-bool TerminalEmulator::program_stopped() const { return process_state(program_pid_) == 'T'; }
+bool process_stopped(pid_t pid) { return process_state(pid) == 'T'; }
+
+bool TerminalEmulator::program_stopped() const { return process_stopped(program_pid_); }
 
 void TerminalEmulator::wipe_screen() {
   constexpr std::string_view wipe =

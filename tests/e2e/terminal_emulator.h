@@ -53,6 +53,8 @@ struct ProgramEnd {
 void PrintTo(const ProgramEnd& end, std::ostream* out);
 // The end of a program that exited with this status.
 ProgramEnd exit_status(int status);
+// Whether a process is stopped, as the kernel shows it.
+bool process_stopped(pid_t pid);
 // The exit status after signal n told the program to end: 128 + n.
 constexpr int status_after_signal(int signal_number) { return 128 + signal_number; }
 

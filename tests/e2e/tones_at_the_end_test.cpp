@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,6 +103,44 @@ TEST(TypedWhilePlayingOut, StaysForTheShell) {
   ASSERT_EQ(terminal.wait_for_end(), exit_status(0));
   // Below the last screen and the terminal's echo of ENTER.
   EXPECT_EQ(terminal.row(3), "the shell read date") << terminal.text();
+}
+
+// The first child of a process, as /proc lists it; -1 when it has none.
+pid_t child_of(pid_t parent) {
+  const std::string id = std::to_string(parent);
+  std::ifstream children("/proc/" + id + "/task/" + id + "/children");
+  pid_t child = -1;
+  children >> child;
+  return child;
+}
+
+// A stop while the tones play out, and the continue, leave the terminal unread
+// too. The script that started the program ignores the stop, so that its job
+// keeps the terminal throughout.
+TEST(TypedWhilePlayingOut, StaysForTheShellAlsoAfterAStop) {
+  ProgramSetup as_a_job;
+  as_a_job.job_control = JobControl::shell_keeping_modes;
+  const std::string script = "trap '' TSTP; " + std::string(LINE_ECHO_PROGRAM) +
+                             " line; read typed; echo \"the shell read $typed\"";
+  TerminalEmulator terminal({"/bin/sh", "-c", script}, as_a_job);
+  ASSERT_TRUE(playing_out(terminal));
+  const pid_t program = child_of(terminal.pid());
+  ASSERT_GT(program, 0);
+  kill(program, SIGTSTP);
+  ASSERT_TRUE(terminal.wait_until([&] { return process_stopped(program); }, "the program's stop"));
+  kill(program, SIGCONT);
+  ASSERT_TRUE(terminal.wait_until(
+      [&] { return terminal.on_alternate_screen() && terminal.row(1) == "> x"; },
+      "the screen drawn again after the continue"));
+  terminal.send_bytes("date");
+  ASSERT_TRUE(terminal.wait_until(
+      [&] {
+        return !terminal.on_alternate_screen() && terminal.modes_now() == terminal.modes_before();
+      },
+      "the end after the tones"));
+  terminal.send_bytes("\r");
+  ASSERT_EQ(terminal.wait_for_end(), exit_status(0));
+  EXPECT_NE(terminal.text().find("the shell read date"), std::string::npos) << terminal.text();
 }
 
 // The program as a job of the shell, stopped from outside while the tones
