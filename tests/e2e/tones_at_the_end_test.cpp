@@ -80,6 +80,27 @@ INSTANTIATE_TEST_SUITE_P(Terminal, EndingSignalWhilePlayingOut,
                          ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
+// "date" typed while the tones play out, and ENTER once the terminal's modes
+// are the shell's again, so that it ends the shell's line; the script ends.
+::testing::AssertionResult typed_for_the_shell(TerminalEmulator& terminal) {
+  terminal.send_bytes("date");
+  if (::testing::AssertionResult end = terminal.wait_until(
+          [&] {
+            return !terminal.on_alternate_screen() &&
+                   terminal.modes_now() == terminal.modes_before();
+          },
+          "the end after the tones");
+      !end) {
+    return end;
+  }
+  terminal.send_bytes("\r");
+  const std::optional<ProgramEnd> end = terminal.wait_for_end();
+  if (end != exit_status(0)) {
+    return ::testing::AssertionFailure() << "the script did not end with status 0";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // From the moment the waiting keys are dropped the program reads no more of
 // the terminal: what is typed while the tones play out is the shell's, and its
 // `read` finds it once the program has ended.
@@ -92,15 +113,7 @@ TEST(TypedWhilePlayingOut, StaysForTheShell) {
   // the next one rings a tone's length later, when the end has surely begun.
   const int bells_seen = terminal.bells();
   ASSERT_TRUE(terminal.wait_until([&] { return terminal.bells() > bells_seen; }, "the next bell"));
-  terminal.send_bytes("date");
-  // ENTER once the terminal's modes are the shell's again, so that it ends the shell's line.
-  ASSERT_TRUE(terminal.wait_until(
-      [&] {
-        return !terminal.on_alternate_screen() && terminal.modes_now() == terminal.modes_before();
-      },
-      "the end after the tones"));
-  terminal.send_bytes("\r");
-  ASSERT_EQ(terminal.wait_for_end(), exit_status(0));
+  ASSERT_TRUE(typed_for_the_shell(terminal));
   // Below the last screen and the terminal's echo of ENTER.
   EXPECT_EQ(terminal.row(3), "the shell read date") << terminal.text();
 }
@@ -132,14 +145,7 @@ TEST(TypedWhilePlayingOut, StaysForTheShellAlsoAfterAStop) {
   ASSERT_TRUE(terminal.wait_until(
       [&] { return terminal.on_alternate_screen() && terminal.row(1) == "> x"; },
       "the screen drawn again after the continue"));
-  terminal.send_bytes("date");
-  ASSERT_TRUE(terminal.wait_until(
-      [&] {
-        return !terminal.on_alternate_screen() && terminal.modes_now() == terminal.modes_before();
-      },
-      "the end after the tones"));
-  terminal.send_bytes("\r");
-  ASSERT_EQ(terminal.wait_for_end(), exit_status(0));
+  ASSERT_TRUE(typed_for_the_shell(terminal));
   EXPECT_NE(terminal.text().find("the shell read date"), std::string::npos) << terminal.text();
 }
 
