@@ -158,17 +158,24 @@ void TerminalSession::stop_reading_and_drop_keys() {
 }
 
 // Stops as at the end: the modes as found, the cursor mark shown, the normal
-// screen back; then the program stops until it is continued.
+// screen back; then the program stops until it is continued. When a script's
+// whole job was stopped, the shell may take the terminal back first, and the
+// terminal then stops the program in the middle of giving it back; the
+// continue that follows is the job's, and no second stop is made to wait for
+// another one that would never come.
 void TerminalSession::stop_as_asked() {
   bells_.pause();
   input_.pause();
+  take_continue_signal();  // only a continue from here on answers this stop
   {
     const OutputSection output(output_mutex_, stuck_output_watch_);
     endwin();
     tcsetattr(STDIN_FILENO, TCSANOW, &found_modes_);
     write_all(bell_pitch_.given_back);
   }
-  handlers_.stop_the_program();
+  if (!take_continue_signal()) {
+    handlers_.stop_the_program();
+  }
 }
 
 // Whatever stopped the program, others may have used the terminal meanwhile:

@@ -104,6 +104,34 @@ const StoppedJob stopped_jobs[] = {
 INSTANTIATE_TEST_SUITE_P(JobControl, AStoppedJob, ::testing::ValuesIn(stopped_jobs),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A script started as a job (`sh -c 'hmerologio; ...'`) and stopped as a whole
+// group: the script stops at once, and the shell takes the terminal back
+// while the calendar is still giving it back, so that the terminal stops the
+// calendar a first time. At `fg` it must take the terminal over again, not
+// stop once more where no one is left to continue it.
+TEST(JobStoppedAsAGroup, TheCalendarComesBackAtFgAfterTheShellTookTheTerminalFirst) {
+  TerminalEmulator terminal({"/bin/sh", "-c", std::string(HMEROLOGIO_PROGRAM) + "; exit 0"},
+                            under_shell(JobControl::shell_restoring_modes));
+  ASSERT_TRUE(terminal.wait_until([&] { return terminal.cursor() == title_prompt_cursor; },
+                                  "the title screen's ENTER prompt"));
+  const pid_t calendar = child_of(terminal.pid());
+  ASSERT_GT(calendar, 0);
+  // The script's stop first, the calendar's once the shell has the terminal:
+  // the order a loaded machine gives the group's stop.
+  kill(terminal.pid(), SIGTSTP);
+  ASSERT_TRUE(terminal.wait_for_stop());
+  kill(calendar, SIGTSTP);
+  ASSERT_TRUE(terminal.wait_until([&] { return process_stopped(calendar); },
+                                  "the calendar stopped for the terminal"));
+  terminal.continue_in_foreground();
+  ASSERT_TRUE(terminal.wait_until(
+      [&] { return terminal.on_alternate_screen() && terminal.cursor() == title_prompt_cursor; },
+      "the title screen drawn again after fg"));
+  terminal.press(VTERM_KEY_ENTER);
+  EXPECT_TRUE(terminal.wait_until([&] { return terminal.row(21) == month_prompt; },
+                                  "the month prompt after ENTER"));
+}
+
 // `hmerologio &`: in the background the program does not take the terminal; it
 // stops as the terminal's owner would stop it, and `kill %1` ends it.
 TEST(JobStartedInTheBackground, StopsUntouchedAndEndsOnTheShellsKill) {

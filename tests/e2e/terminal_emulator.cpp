@@ -554,6 +554,14 @@ void TerminalEmulator::signal_job(int signal_number) const {
 
 bool process_stopped(pid_t pid) { return process_state(pid) == 'T'; }
 
+pid_t child_of(pid_t parent) {
+  const std::string id = std::to_string(parent);
+  std::ifstream children("/proc/" + id + "/task/" + id + "/children");
+  pid_t child = -1;
+  children >> child;
+  return child;
+}
+
 bool TerminalEmulator::program_stopped() const { return process_stopped(program_pid_); }
 
 void TerminalEmulator::wipe_screen() {

@@ -55,6 +55,8 @@ void PrintTo(const ProgramEnd& end, std::ostream* out);
 ProgramEnd exit_status(int status);
 // Whether a process is stopped, as the kernel shows it.
 bool process_stopped(pid_t pid);
+// The first child of a process, as /proc lists it; -1 when it has none.
+pid_t child_of(pid_t parent);
 // The exit status after signal n told the program to end: 128 + n.
 constexpr int status_after_signal(int signal_number) { return 128 + signal_number; }
 

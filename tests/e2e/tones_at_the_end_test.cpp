@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,15 +115,6 @@ TEST(TypedWhilePlayingOut, StaysForTheShell) {
   ASSERT_TRUE(typed_for_the_shell(terminal));
   // Below the last screen and the terminal's echo of ENTER.
   EXPECT_EQ(terminal.row(3), "the shell read date") << terminal.text();
-}
-
-// The first child of a process, as /proc lists it; -1 when it has none.
-pid_t child_of(pid_t parent) {
-  const std::string id = std::to_string(parent);
-  std::ifstream children("/proc/" + id + "/task/" + id + "/children");
-  pid_t child = -1;
-  children >> child;
-  return child;
 }
 
 // A stop while the tones play out, and the continue, leave the terminal unread
