@@ -130,7 +130,6 @@ void make_special_characters_ordinary() {
 }
 
 void KeyReader::learn_the_terminals_keys() {
-  typed_bytes_ = TypedBytes();
   for (std::size_t i = 0; i < keypad_keys.size(); ++i) {
     define_key(keypad_keys[i].sequence, keypad_code_base + static_cast<int>(i));
   }

@@ -31,13 +31,13 @@ struct ExtendedKey {
   console::CharCode scan_code;
 };
 
+// Typed characters are read in the locale in force when the reader is made.
 class KeyReader {
  public:
   // Teaches the terminal library the keys it has no code of its own for: the
   // numeric keypad's keys, and those that terminfo names only among the
-  // terminal's extended capabilities; and takes the locale's character set
-  // for typed characters. Needs the library's current screen, in keypad mode,
-  // and the locale set.
+  // terminal's extended capabilities. Needs the library's current screen, in
+  // keypad mode.
   void learn_the_terminals_keys();
   // The next key the terminal library has waiting, or nothing when it has
   // none. A control sequence the library could not name gives its key when it

@@ -4,7 +4,6 @@
 // spelling; the real functions are enough.
 #define NCURSES_NOMACROS
 #include <curses.h>
-#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -46,7 +45,7 @@ std::optional<winsize> reported_window_size() {
 
 bool take_the_locale() {
   std::setlocale(LC_ALL, "");
-  return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+  return locale_is_utf8();
 }
 
 termios TerminalSession::modes_found() {

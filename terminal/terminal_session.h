@@ -72,7 +72,7 @@ class TerminalSession {
   std::timed_mutex output_mutex_;  // held by every OutputSection
   StuckOutputWatch stuck_output_watch_{found_modes_, output_mutex_};
   const BellPitch bell_pitch_;
-  const bool utf8_;
+  const bool utf8_;  // takes the locale, before the key reader reads its character set
   ScreenPainter painter_;
   bool alternate_screen_ = false;
   ::screen* curses_ = nullptr;

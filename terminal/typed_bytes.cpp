@@ -7,7 +7,9 @@
 
 namespace hmerologio::terminal {
 
-TypedBytes::TypedBytes() : locale_is_utf8_(std::string_view(nl_langinfo(CODESET)) == "UTF-8") {}
+bool locale_is_utf8() { return std::string_view(nl_langinfo(CODESET)) == "UTF-8"; }
+
+TypedBytes::TypedBytes() : locale_is_utf8_(locale_is_utf8()) {}
 
 std::optional<char32_t> TypedBytes::take(unsigned char byte) {
   if (locale_is_utf8_) {

@@ -8,6 +8,9 @@
 
 namespace hmerologio::terminal {
 
+// Whether the locale in force now (LC_CTYPE) reads its characters as UTF-8.
+bool locale_is_utf8();
+
 // Characters arrive one byte at a time, and a character of several bytes may
 // be split across reads. A byte that cannot start or continue a character is
 // dropped alone, so that one bad byte never costs the keys typed after it.
