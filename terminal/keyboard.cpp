@@ -216,17 +216,23 @@ std::optional<Key> KeyReader::key_after_escape() {
     give_back(end);
     return std::nullopt;  // cut short: dropped as far as it came
   }
-  // A lone introducer is also what Alt sends with [, O, P, X, ...
-  const int after_escape = taken.empty() ? end.input : static_cast<unsigned char>(taken[0]);
-  const bool has_character = after_escape != ERR && after_escape < KEY_MIN;
-  const std::optional<Key> alt =
-      has_character ? alt_key(static_cast<unsigned char>(after_escape)) : std::nullopt;
-  if (!taken.empty() && !alt) {
-    held_inputs_.push_back(after_escape);
-  }
-  if (!taken.empty() || !alt) {
+  if (taken.empty()) {  // what follows the Esc begins no sequence
+    const bool has_character = end.input != ERR && end.input < KEY_MIN;
+    if (has_character) {
+      if (const std::optional<Key> alt = alt_key(static_cast<unsigned char>(end.input))) {
+        return alt;
+      }
+    }
     give_back(end);
+    return Key::of_code(key_code::escape);
   }
+  // A lone introducer is also what Alt sends with [, O, P, X, ...
+  const auto introducer = static_cast<unsigned char>(taken[0]);
+  const std::optional<Key> alt = alt_key(introducer);
+  if (!alt) {
+    held_inputs_.push_back(introducer);
+  }
+  give_back(end);
   return alt ? alt : Key::of_code(key_code::escape);
 }
 
