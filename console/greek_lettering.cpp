@@ -134,4 +134,15 @@ std::vector<GreekForm> greek_forms(std::string_view text, std::string_view latin
   return forms;
 }
 
+std::vector<Cell> cells_of_own_text(std::string_view text, bool in_greek_script,
+                                    std::string_view latin) {
+  const std::vector<GreekForm> forms =
+      in_greek_script ? greek_forms(text, latin) : std::vector<GreekForm>(text.size());
+  std::vector<Cell> cells;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    cells.push_back(Cell{static_cast<CharCode>(text[i]), forms[i]});
+  }
+  return cells;
+}
+
 }  // namespace hmerologio::console

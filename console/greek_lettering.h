@@ -29,4 +29,9 @@ namespace hmerologio::console {
 // every occurrence of the Latin part, which keeps its Latin letters.
 std::vector<GreekForm> greek_forms(std::string_view text, std::string_view latin = {});
 
+// The cells of one of the program's own texts: each character's code, with
+// its Greek form when the text is shown in Greek script.
+std::vector<Cell> cells_of_own_text(std::string_view text, bool in_greek_script,
+                                    std::string_view latin = {});
+
 }  // namespace hmerologio::console

@@ -29,11 +29,9 @@ std::string lettered(std::string_view message, console::Lettering lettering,
   if (lettering != console::Lettering::greek || !take_the_locale()) {
     return std::string(message);
   }
-  const std::vector<console::GreekForm> forms = console::greek_forms(message, kept_latin);
   std::u32string glyphs;
-  for (std::size_t i = 0; i < message.size(); ++i) {
-    glyphs += console::shown_glyph(
-        console::Cell{static_cast<console::CharCode>(message[i]), forms[i]}, true);
+  for (const console::Cell cell : console::cells_of_own_text(message, true, kept_latin)) {
+    glyphs += console::shown_glyph(cell, true);
   }
   return console::utf8_text(glyphs);
 }

@@ -125,13 +125,10 @@ void ScreenPainter::place_cursor_mark() {
 // The notice names both sizes and runs on over as many rows as it needs, cut
 // where the terminal ends.
 void ScreenPainter::draw_size_notice() {
-  const std::string notice = size_notice(LINES, COLS);
-  const std::vector<GreekForm> forms = lettering_ == console::Lettering::greek
-                                           ? console::greek_forms(notice, size_mark)
-                                           : std::vector<GreekForm>(notice.size(), GreekForm::none);
   std::vector<cchar_t> cells;
-  for (std::size_t i = 0; i < notice.size(); ++i) {
-    cells.push_back(library_cells_->of(Cell{static_cast<CharCode>(notice[i]), forms[i]}));
+  for (const Cell cell : console::cells_of_own_text(
+           size_notice(LINES, COLS), lettering_ == console::Lettering::greek, size_mark)) {
+    cells.push_back(library_cells_->of(cell));
   }
   erase();
   for (int row = 0; row < LINES && static_cast<std::size_t>(row * COLS) < cells.size(); ++row) {
