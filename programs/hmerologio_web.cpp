@@ -9,8 +9,8 @@
 #include "web/page_speaker.h"
 #include "web/page_terminal.h"
 
-EM_JS(bool, page_greek_lettering, (), { return page.greekLettering(); });
-EM_ASYNC_JS(void, page_ended, (), { await page.ended(); });
+EM_JS(bool, page_greek_lettering, (), { return page.screen.greekLettering(); });
+EM_ASYNC_JS(void, page_ended, (), { await page.keys.ended(); });
 
 int main() {
   using namespace hmerologio;

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-// The page's side, in web/page.js; times in seconds on the page's tone clock.
-EM_JS(double, page_tone_clock, (), { return page.toneClock(); });
+// The page's side, in web/page/tones.js; times in seconds on the page's tone clock.
+EM_JS(double, page_tone_clock, (), { return page.tones.clock(); });
 EM_JS(void, page_sound, (double start, double end, double frequency),
-      { page.sound(start, end, frequency); });
-EM_JS(void, page_silence_from, (double from), { page.silenceFrom(from); });
-EM_ASYNC_JS(void, page_clock_reaches, (double time), { await page.clockReaches(time); });
+      { page.tones.sound(start, end, frequency); });
+EM_JS(void, page_silence_from, (double from), { page.tones.silenceFrom(from); });
+EM_ASYNC_JS(void, page_clock_reaches, (double time), { await page.tones.clockReaches(time); });
 
 namespace hmerologio::web {
 namespace {

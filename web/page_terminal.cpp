@@ -7,15 +7,15 @@
 #include "console/glyphs.h"
 #include "web/page_keys.h"
 
-// The page's side of the backend, in web/page.js.
-EM_JS(void, page_attach, (void* terminal), { page.attach(terminal); });
-EM_JS(void, page_detach, (), { page.detach(); });
+// The page's side of the backend, in web/page/: its screen and its keys.
+EM_JS(void, page_attach, (void* terminal), { page.keys.attach(terminal); });
+EM_JS(void, page_detach, (), { page.keys.detach(); });
 EM_JS(void, page_draw_row, (int row, const char* text, int length),
-      { page.drawRow(row, UTF8ToString(text, length)); });
+      { page.screen.drawRow(row, UTF8ToString(text, length)); });
 EM_JS(void, page_show_cursor, (int row, int column, bool visible),
-      { page.showCursor(row, column, visible); });
-EM_JS(void, page_wake, (bool by_break), { page.wake(by_break); });
-EM_ASYNC_JS(void, page_wait, (bool break_wakes), { await page.keyOrBreak(break_wakes); });
+      { page.screen.showCursor(row, column, visible); });
+EM_JS(void, page_wake, (bool by_break), { page.keys.wake(by_break); });
+EM_ASYNC_JS(void, page_wait, (bool break_wakes), { await page.keys.keyOrBreak(break_wakes); });
 
 namespace hmerologio::web {
 namespace {

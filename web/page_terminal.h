@@ -1,6 +1,6 @@
 // The console on a web page: the screen model drawn as 25 rows of 80 cells in
 // the page, and the page's keyboard, pasted text and Break button as the
-// keyboard. The page itself (web/page.js) only draws what it is handed and
+// keyboard. The page itself (web/page/) only draws what it is handed and
 // forwards what the user does; what a key means is decided here.
 //
 // The program has no thread of its own on the page: every wait for a key is

@@ -1,0 +1,62 @@
+// The page's scripts run in the program's module, before the program, and
+// share the one name `page`: each part keeps its job under a name of its own
+// (screen, reader, tones, keys, layout). What a key means, what the screen
+// shows and when a tone sounds are the program's to decide. (Written for the
+// old JavaScript optimiser of emscripten 3.1.6, which drops destructuring:
+// none is used here.)
+var page = {};
+
+// The screen as the program hands it over: its rows and the cursor mark.
+page.screen = (() => {
+  'use strict';
+  const rowCount = 25;
+  const blinkHalfPeriod_ms = 500;
+
+  const element = document.getElementById('screen');
+  const loading = document.getElementById('loading');
+
+  // Each row a block of its own (hmerologio.css), so no line break between them.
+  const rows = [];
+  for (let row = 0; row < rowCount; ++row) {
+    const rowElement = document.createElement('span');
+    rows.push(rowElement);
+    element.append(rowElement);
+  }
+  const cursor = document.createElement('span');
+  cursor.className = 'cursor';
+  cursor.hidden = true;
+  element.append(cursor);
+
+  // The cursor mark blinks by a class that a timer toggles twice a second,
+  // only while the mark is shown, and starts each move lit: a CSS animation
+  // would have the browser redraw at every frame while the program waits.
+  let blinking = 0;
+  const blink = (shown) => {
+    clearInterval(blinking);
+    blinking = 0;
+    cursor.classList.remove('dark');
+    if (shown && !matchMedia('(prefers-reduced-motion: reduce)').matches) {
+      blinking = setInterval(() => cursor.classList.toggle('dark'), blinkHalfPeriod_ms);
+    }
+  };
+
+  return {
+    element,
+    rows,
+
+    // Which lettering the program shows its own texts in.
+    greekLettering: () => document.documentElement.dataset.lettering === 'greek',
+
+    drawRow: (row, text) => {
+      loading.hidden = true;
+      rows[row - 1].textContent = text;
+      page.reader.rowDrawn();
+    },
+    showCursor: (row, column, visible) => {
+      cursor.style.setProperty('--row', row - 1);
+      cursor.style.setProperty('--column', column - 1);
+      cursor.hidden = !visible;
+      blink(visible);
+    },
+  };
+})();
