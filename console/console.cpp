@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "console/greek_lettering.h"
@@ -46,17 +47,37 @@ std::string year_text(int year) {
 Console::Console(Screen& screen, ToneQueue& tones, TerminalPort& terminal)
     : screen_(screen), tones_(tones), terminal_(terminal) {}
 
-void Console::clear_screen() { screen_.clear(); }
+void Console::clear_screen() {
+  screen_.clear();
+  regions_.start_drawing();
+}
 
 void Console::locate(int row, int column) { screen_.locate(row, column); }
 
 void Console::print_text(std::string_view text, std::string_view latin) {
+  print_fitted_text(text, latin);
+}
+
+void Console::print_text_as(RegionKind kind, std::string_view text, std::string_view latin) {
+  const Position first = print_fitted_text(text, latin);
+  if (text.empty()) {
+    return;  // it went on no cell
+  }
+  const int last_column =
+      std::min(first.column + static_cast<int>(text.size()) - 1, screen_columns);
+  name_region(region(kind, {first.row, first.row, first.column, last_column}));
+}
+
+// Where the text's first cell went.
+Position Console::print_fitted_text(std::string_view text, std::string_view latin) {
   end_if_break_requested();
   const int length = static_cast<int>(text.size());
   if (screen_.cursor().column + length - 1 > screen_columns && length <= screen_columns) {
     print_newline();
   }
+  const Position first = screen_.cursor();
   write_own_text(text, latin);
+  return first;
 }
 
 void Console::print_newline() {
@@ -103,7 +124,9 @@ std::string Console::input_line(std::string_view prompt, QuestionMark question_m
   }
   std::string line;
   screen_.set_cursor_visible(true);
+  const int first_row = screen_.cursor().row;
   for (;;) {
+    name_region(region(RegionKind::prompt, whole_rows(first_row, screen_.cursor().row)));
     const Key key = wait_for_line_key();
     if (is_enter(key)) {
       break;
@@ -156,7 +179,7 @@ Key Console::wait_for_fresh_key() {
   while (take_polled_key()) {
   }
   for (;;) {
-    terminal_.present(screen_);
+    terminal_.present(screen_, regions_);
     terminal_.wait_for_key(BreakWakes::no);
     if (const std::optional<Key> key = take_polled_key()) {
       return *key;
@@ -173,7 +196,7 @@ Key Console::wait_for_line_key() {
     if (key) {
       return *key;
     }
-    terminal_.present(screen_);
+    terminal_.present(screen_, regions_);
     terminal_.wait_for_key(BreakWakes::yes);
   }
 }

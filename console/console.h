@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/screen.h"
+#include "console/screen_regions.h"
 #include "console/terminal_port.h"
 
 namespace hmerologio::console {
@@ -40,11 +41,15 @@ class Console {
   // key name, a version mark, an address) that keeps its Latin letters
   // wherever it occurs. What the user types is echoed as typed.
 
+  // Also forgets the regions named: what follows is a new drawing.
   void clear_screen();
   void locate(int row, int column);
   // Ends the program first when the break key has been pressed; then starts a
   // new row when the text would not fit (and is at most 80 long), then writes it.
   void print_text(std::string_view text, std::string_view latin = {});
+  // Prints as print_text does, and names the cells the text went on as a
+  // region of that kind.
+  void print_text_as(RegionKind kind, std::string_view text, std::string_view latin = {});
   void print_newline();
   // Blanks up to the column n designates, on a new row if it lies left of the cursor.
   void print_tab(int n);
@@ -52,7 +57,14 @@ class Console {
   void print_number_2(int value);
   void beep();
 
+  // Says what a part of the screen drawn (or about to be drawn) is, for a
+  // display that reads the screen out; it changes no cell.
+  void name_region(const Region& region) { regions_.name(region); }
+  const ScreenRegions& regions() const { return regions_; }
+
   // Reads one edited line after the prompt, ended with ENTER, and returns it.
+  // The rows it is typed on are a prompt region, whatever was printed on them
+  // before.
   std::string input_line(std::string_view prompt, QuestionMark question_mark,
                          std::string_view latin = {});
   // The line's numeric item and its text item (console/line_items.h).
@@ -68,6 +80,7 @@ class Console {
   Key wait_for_fresh_key();
 
  private:
+  Position print_fitted_text(std::string_view text, std::string_view latin);
   std::optional<Key> take_polled_key();
   Key wait_for_line_key();
   void erase_last(std::string& line);
@@ -79,6 +92,7 @@ class Console {
   Screen& screen_;
   ToneQueue& tones_;
   TerminalPort& terminal_;
+  ScreenRegions regions_;
   Lettering lettering_ = Lettering::latin;
 };
 

@@ -18,7 +18,8 @@ int run_console(TerminalPort& terminal, TonePlayer& player, Lettering lettering,
       body(console);
     } catch (const BreakKeyPressed&) {
       tones.play_out();
-      terminal.present(screen);  // the screen as it stands, drawn to the last call
+      terminal.present(screen,
+                       console.regions());  // the screen as it stands, drawn to the last call
     }
   } catch (const EndRequest& end) {
     tones.drop_waiting();

@@ -8,6 +8,7 @@
 #include "console/exit_status.h"
 #include "console/keys.h"
 #include "console/screen.h"
+#include "console/screen_regions.h"
 
 namespace hmerologio::console {
 
@@ -19,8 +20,9 @@ class TerminalPort {
   virtual ~TerminalPort() = default;
 
   // Puts the screen on the display; called before every wait for a key, so the
-  // terminal gets one refresh per wait, never one per cell.
-  virtual void present(const Screen& screen) = 0;
+  // terminal gets one refresh per wait, never one per cell. The regions say
+  // what its parts are, for a display that reads the screen out.
+  virtual void present(const Screen& screen, const ScreenRegions& regions) = 0;
   // The next waiting key, or nothing at once when none waits. Throws
   // EndRequest once a signal has told the program to end, so that a burst of
   // typed keys cannot hold up the end.

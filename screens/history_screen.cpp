@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "calendar/calendar.h"
 #include "screens/separator_line.h"
 
 namespace hmerologio::screens {
@@ -33,6 +34,37 @@ constexpr std::array<std::string_view, 20> history_rows = {
     "                                                          30 31",
 };
 
+// What the rows hold: the title; each block's text on the left, then the
+// month on the right with its name above it; the lines between the blocks.
+constexpr int text_last_column = 57;
+constexpr int month_first_column = 59;
+constexpr console::GridColumns weekdays{calendar::days_per_week, 3};  // two cells and a blank
+constexpr int month_last_column = month_first_column + weekdays.count * weekdays.pitch - 1;
+
+constexpr console::CellArea text_rows(int first, int last) {
+  return {first, last, 1, text_last_column};
+}
+constexpr console::Region month_at(int name_row, int last_row) {
+  return console::grid_region({name_row, name_row, month_first_column, console::screen_columns},
+                              {name_row + 1, last_row, month_first_column, month_last_column},
+                              weekdays);
+}
+
+using console::region;
+using console::RegionKind;
+constexpr std::array history_regions = {
+    region(RegionKind::heading, console::whole_row(1)),
+    region(RegionKind::separator, text_rows(2, 2)),
+    region(RegionKind::prose, text_rows(3, 7)),
+    month_at(2, 7),
+    region(RegionKind::separator, console::whole_row(8)),
+    region(RegionKind::prose, text_rows(10, 13)),
+    month_at(9, 13),
+    region(RegionKind::separator, console::whole_row(14)),
+    region(RegionKind::prose, text_rows(16, 19)),
+    month_at(15, 20),
+};
+
 // The program's version in the title line, a mark in Latin letters.
 constexpr std::string_view version_mark = "V.4";
 
@@ -40,6 +72,9 @@ constexpr std::string_view version_mark = "V.4";
 
 void show_history_screen(console::Console& console) {
   console.clear_screen();
+  for (const console::Region& named : history_regions) {
+    console.name_region(named);
+  }
   for (std::string_view row : history_rows) {
     console.print_text(row, version_mark);
     console.print_newline();

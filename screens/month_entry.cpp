@@ -68,7 +68,7 @@ std::optional<std::string_view> read_value(console::Console& console, const Entr
 void reject(console::Console& console, std::string_view message) {
   console.beep();
   console.clear_screen();
-  console.print_text(message);
+  console.print_text_as(console::RegionKind::message, message);
   console.print_newline();
 }
 

@@ -17,8 +17,10 @@ constexpr std::string_view pre_reform_message = "H GrhgorianH metarrYumish den e
 constexpr std::string_view offset_caption =
     "HmeromhnIa Grhgor. HmerologIoy = HmeromhnIa IoylianoY HmerologIoy SYN ";
 
-// The Gregorian block and the offset line stand on fixed rows, below the
-// longest Julian and Gregorian grids of six rows.
+// The Julian block starts the cleared screen; the Gregorian block and the
+// offset line stand on fixed rows, below the longest Julian and Gregorian
+// grids of six rows.
+constexpr int julian_heading_row = 1;
 constexpr int gregorian_heading_row = 10;
 constexpr int offset_row = 19;
 
@@ -30,6 +32,23 @@ constexpr int saturday_cell_column = sunday_cell_column + cell_width * (calendar
 
 constexpr int cell_column_of(int weekday) {
   return sunday_cell_column + cell_width * (weekday - calendar::sunday);
+}
+
+// The rows a grid's weeks take, the first one's blank cells included.
+int week_rows(const calendar::MonthGrid& grid) {
+  const int cells = grid.first_weekday - calendar::sunday + grid.listed;
+  return (cells + calendar::days_per_week - 1) / calendar::days_per_week;
+}
+
+// A grid as a table: the heading row its caption, the weekday heading its
+// column headings, a week on each row below.
+void name_grid(console::Console& console, int heading_row, const calendar::MonthGrid& grid) {
+  constexpr console::GridColumns weekdays{calendar::days_per_week, cell_width};
+  constexpr int last_column = sunday_cell_column + calendar::days_per_week * cell_width - 1;
+  const int weekday_row = heading_row + 1;
+  console.name_region(console::grid_region(
+      console::whole_row(heading_row),
+      {weekday_row, weekday_row + week_rows(grid), sunday_cell_column, last_column}, weekdays));
 }
 
 void print_heading(console::Console& console, int year, int month, std::string_view title) {
@@ -44,21 +63,25 @@ void print_heading(console::Console& console, int year, int month, std::string_v
 
 void print_julian_block(console::Console& console, int year, int month,
                         const calendar::MonthGrid& grid) {
+  name_grid(console, julian_heading_row, grid);
   print_heading(console, year, month, julian_title);
   print_day_grid(console, grid);
   console.print_newline();
-  console.print_text(separator_line);
+  console.print_text_as(console::RegionKind::separator, separator_line);
   console.print_newline();
 }
 
 void print_gregorian_block(console::Console& console, int year, int month,
                            const calendar::GregorianGrid& gregorian) {
+  name_grid(console, gregorian_heading_row, gregorian.grid);
   print_heading(console, year, month, gregorian_title);
   print_day_grid(console, gregorian.grid);
   // The cursor stands after the last day cell, so the wrap-before rule puts
   // the line on the next row.
-  console.print_text(separator_line);
+  console.print_text_as(console::RegionKind::separator, separator_line);
   console.print_newline();
+  console.name_region(
+      console::region(console::RegionKind::message, console::whole_row(offset_row)));
   console.locate(offset_row, 1);
   console.print_text(offset_caption);
   console.print_number_2(gregorian.offset);
@@ -85,7 +108,7 @@ void show_month_view(console::Console& console, const Selection& selection) {
   print_julian_block(console, year, month, grids.julian);
   console.locate(gregorian_heading_row, 1);
   if (!grids.gregorian) {
-    console.print_text(pre_reform_message);
+    console.print_text_as(console::RegionKind::message, pre_reform_message);
     return;
   }
   print_gregorian_block(console, year, month, *grids.gregorian);

@@ -25,6 +25,7 @@ constexpr console::CharCode next_month_key = '+';
 constexpr console::CharCode previous_month_key = '-';
 
 constexpr int first_prompt_row = 21;
+constexpr int last_prompt_row = first_prompt_row + static_cast<int>(prompt_lines.size()) - 1;
 constexpr int range_end_message_row = 22;
 // Wide enough to cover the longest prompt line.
 constexpr std::size_t prompt_line_width = 22;
@@ -45,8 +46,10 @@ void print_rows(console::Console& console, std::span<const std::string_view> lin
 }
 
 void print_prompt(console::Console& console) {
-  console.print_text(separator_line);
+  console.print_text_as(console::RegionKind::separator, separator_line);
   console.print_newline();
+  console.name_region(console::region(console::RegionKind::prompt,
+                                      console::whole_rows(first_prompt_row, last_prompt_row)));
   console.locate(first_prompt_row, 1);
   print_rows(console, prompt_lines);
 }
@@ -77,7 +80,7 @@ NavigationOutcome show_range_end(console::Console& console) {
   console.locate(first_prompt_row, 1);
   print_rows(console, blank_lines);
   console.locate(range_end_message_row, 1);
-  console.print_text(range_end_message);
+  console.print_text_as(console::RegionKind::message, range_end_message);
   console.print_newline();
   console.input_text(restart_prompt, console::QuestionMark::yes, enter_key_name);
   return NavigationOutcome::restart_entry;

@@ -30,19 +30,23 @@ void skip_rows(console::Console& console, int rows) {
   }
 }
 
-void print_line(console::Console& console, std::string_view text, std::string_view latin = {}) {
-  console.print_text(text, latin);
+using console::RegionKind;
+
+void print_line(console::Console& console, RegionKind kind, std::string_view text,
+                std::string_view latin = {}) {
+  console.print_text_as(kind, text, latin);
   console.print_newline();
 }
 
+// What the program is for is said when the screen comes; the legend is there to be read.
 void print_legend_and_description(console::Console& console) {
   skip_rows(console, 2);
-  print_line(console, alphabet_heading);
-  print_line(console, small_letters);
-  print_line(console, capital_letters);
+  print_line(console, RegionKind::heading, alphabet_heading);
+  print_line(console, RegionKind::prose, small_letters);
+  print_line(console, RegionKind::prose, capital_letters);
   skip_rows(console, 3);
-  print_line(console, description);
-  print_line(console, date_range);
+  print_line(console, RegionKind::message, description);
+  print_line(console, RegionKind::message, date_range);
 }
 
 void print_credits(console::Console& console, const TitleCredits& credits) {
@@ -50,11 +54,11 @@ void print_credits(console::Console& console, const TitleCredits& credits) {
   console.print_text(std::string(blanked_row_width, ' '));
   skip_rows(console, 2);
   console.print_tab(credit_column(credits.credit.size()));
-  print_line(console, credits.credit);
+  print_line(console, RegionKind::prose, credits.credit);
   console.print_tab(contact_column);
   // The label and the address are Latin letters throughout.
   const std::string contact_line = std::string(contact_label) + std::string(credits.contact);
-  print_line(console, contact_line, contact_line);
+  print_line(console, RegionKind::prose, contact_line, contact_line);
   console.print_newline();
 }
 

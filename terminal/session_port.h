@@ -16,7 +16,10 @@ class SessionPort final : public console::TerminalPort {
   // The session must outlive the port.
   explicit SessionPort(TerminalSession& session) : session_(session) {}
 
-  void present(const console::Screen& screen) override { session_.paint(screen); }
+  // A terminal shows the cells alone.
+  void present(const console::Screen& screen, const console::ScreenRegions&) override {
+    session_.paint(screen);
+  }
   // Throws EndRequest once a signal has told the program to end.
   std::optional<console::Key> take_key() override;
   // Throws EndRequest when the terminal goes away or a signal tells the

@@ -33,7 +33,7 @@ PageTerminal::~PageTerminal() {
 }
 
 // The page redraws a changed row whole.
-void PageTerminal::present(const console::Screen& screen) {
+void PageTerminal::present(const console::Screen& screen, const console::ScreenRegions&) {
   const console::ScreenChanges changes = shown_.show(screen);
   for (const console::ChangedSpan& span : changes.spans) {
     const std::string text = console::shown_row_text(screen, span.row, utf8_page);

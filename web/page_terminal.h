@@ -28,7 +28,7 @@ class PageTerminal final : public console::TerminalPort {
   PageTerminal(const PageTerminal&) = delete;
   PageTerminal& operator=(const PageTerminal&) = delete;
 
-  void present(const console::Screen& screen) override;
+  void present(const console::Screen& screen, const console::ScreenRegions& regions) override;
   std::optional<console::Key> take_key() override;
   void wait_for_key(console::BreakWakes wakes) override;
   bool break_requested() const override { return break_requested_; }

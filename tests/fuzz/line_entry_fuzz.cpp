@@ -43,6 +43,7 @@ using hmerologio::console::QuestionMark;
 using hmerologio::console::Screen;
 using hmerologio::console::screen_columns;
 using hmerologio::console::screen_rows;
+using hmerologio::console::ScreenRegions;
 using hmerologio::console::TerminalPort;
 using hmerologio::testing::ScriptEvent;
 namespace key_script = hmerologio::testing::key_script;
@@ -101,7 +102,7 @@ class FuzzKeyboard final : public TerminalPort {
  public:
   FuzzKeyboard(InputBytes& input, const Screen& screen) : input_(input), screen_(screen) {}
 
-  void present(const Screen& screen) override {
+  void present(const Screen& screen, const ScreenRegions&) override {
     require_cursor_inside(screen);
     require(screen.cursor_visible() == cursor_expected_visible_,
             "the cursor mark shows while a line is typed, and only then");

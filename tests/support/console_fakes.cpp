@@ -36,8 +36,10 @@ void ScriptedTerminal::add_batch(std::vector<ScriptEvent> batch) {
   later_batches_.push_back(std::move(batch));
 }
 
-void ScriptedTerminal::present(const console::Screen& screen) {
+void ScriptedTerminal::present(const console::Screen& screen,
+                               const console::ScreenRegions& regions) {
   shown_.push_back(screen.text());
+  regions_.push_back(regions);
   shown_on_utf8_.push_back(utf8_screen_text(screen));
   presented_cursor_visible_ = screen.cursor_visible();
   presented_screen_ = screen;

@@ -78,7 +78,7 @@ class ScriptedTerminal final : public console::TerminalPort {
     check_present_ = std::move(check);
   }
 
-  void present(const console::Screen& screen) override;
+  void present(const console::Screen& screen, const console::ScreenRegions& regions) override;
   std::optional<Key> take_key() override;
   void wait_for_key(console::BreakWakes wakes) override;
   bool break_requested() const override { return break_requested_; }
@@ -92,6 +92,9 @@ class ScriptedTerminal final : public console::TerminalPort {
   // The same screens as a UTF-8 terminal shows them (see utf8_screen_text()).
   const std::vector<std::string>& shown_on_utf8() const { return shown_on_utf8_; }
   bool presented_cursor_visible() const { return presented_cursor_visible_; }
+  // The regions named with each screen presented, in order, and with the last.
+  const std::vector<console::ScreenRegions>& regions_presented() const { return regions_; }
+  const console::ScreenRegions& presented_regions() const { return regions_.back(); }
   // Break presses the keyboard has reached so far, the one at the end included.
   int breaks_pressed() const { return breaks_pressed_; }
 
@@ -118,6 +121,7 @@ class ScriptedTerminal final : public console::TerminalPort {
   bool presented_cursor_visible_ = false;
   WindowSize window_{};
   console::Screen presented_screen_;
+  std::vector<console::ScreenRegions> regions_;
   std::vector<console::Screen> screens_at_batches_;
 };
 
