@@ -7,7 +7,7 @@
 #include "console/glyphs.h"
 #include "web/page_keys.h"
 
-// The page's side of the backend, in web/page/: its screen and its keys.
+// The page's side of the backend, in web/page/: its screen, its reader and its keys.
 EM_JS(void, page_attach, (void* terminal), { page.keys.attach(terminal); });
 EM_JS(void, page_detach, (), { page.keys.detach(); });
 EM_JS(void, page_draw_row, (int row, const char* text, int length),
@@ -15,12 +15,32 @@ EM_JS(void, page_draw_row, (int row, const char* text, int length),
 EM_JS(void, page_show_cursor, (int row, int column, bool visible),
       { page.screen.showCursor(row, column, visible); });
 EM_JS(void, page_wake, (bool by_break), { page.keys.wake(by_break); });
+EM_JS(void, page_read_regions, (const int* numbers, int count, unsigned drawing),
+      { page.reader.readRegions(HEAP32.slice(numbers >> 2, (numbers >> 2) + count), drawing); });
 EM_ASYNC_JS(void, page_wait, (bool break_wakes), { await page.keys.keyOrBreak(break_wakes); });
 
 namespace hmerologio::web {
 namespace {
 
 constexpr bool utf8_page = true;  // the page shows every glyph and Greek letter
+
+void add_area(std::vector<int>& numbers, const console::CellArea& area) {
+  numbers.insert(numbers.end(),
+                 {area.first_row, area.last_row, area.first_column, area.last_column});
+}
+
+// Each region as eleven numbers: its kind, its area, a grid's caption area,
+// the grid's column count and pitch (web/page/reader.js takes them in this order).
+std::vector<int> region_numbers(const console::ScreenRegions& regions) {
+  std::vector<int> numbers;
+  for (const console::Region& region : regions.regions()) {
+    numbers.push_back(static_cast<int>(region.kind));
+    add_area(numbers, region.area);
+    add_area(numbers, region.caption);
+    numbers.insert(numbers.end(), {region.columns.count, region.columns.pitch});
+  }
+  return numbers;
+}
 
 }  // namespace
 
@@ -32,8 +52,9 @@ PageTerminal::~PageTerminal() {
   page_detach();
 }
 
-// The page redraws a changed row whole.
-void PageTerminal::present(const console::Screen& screen, const console::ScreenRegions&) {
+// The page redraws a changed row whole, and reads the screen again by its
+// regions once rows or regions changed.
+void PageTerminal::present(const console::Screen& screen, const console::ScreenRegions& regions) {
   const console::ScreenChanges changes = shown_.show(screen);
   for (const console::ChangedSpan& span : changes.spans) {
     const std::string text = console::shown_row_text(screen, span.row, utf8_page);
@@ -42,6 +63,15 @@ void PageTerminal::present(const console::Screen& screen, const console::ScreenR
   if (changes.cursor_mark) {
     page_show_cursor(screen.cursor().row, screen.cursor().column, screen.cursor_visible());
   }
+  if (!changes.spans.empty() || regions != handed_) {
+    hand_over_regions(regions);
+  }
+}
+
+void PageTerminal::hand_over_regions(const console::ScreenRegions& regions) {
+  handed_ = regions;
+  const std::vector<int> numbers = region_numbers(regions);
+  page_read_regions(numbers.data(), static_cast<int>(numbers.size()), regions.drawing());
 }
 
 std::optional<console::Key> PageTerminal::take_key() {

@@ -1,7 +1,9 @@
 // The console on a web page: the screen model drawn as 25 rows of 80 cells in
 // the page, and the page's keyboard, pasted text and Break button as the
 // keyboard. The page itself (web/page/) only draws what it is handed and
-// forwards what the user does; what a key means is decided here.
+// forwards what the user does; what a key means is decided here. With the
+// cells it hands over the regions the screens named, from which the page
+// builds what a screen reader reads.
 //
 // The program has no thread of its own on the page: every wait for a key is
 // an awaited promise (the program runs under Asyncify), so while it waits the
@@ -11,6 +13,7 @@
 #include <deque>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "console/screen.h"
 #include "console/shown_screen.h"
@@ -42,10 +45,12 @@ class PageTerminal final : public console::TerminalPort {
 
  private:
   void add_key(const console::Key& key);
+  void hand_over_regions(const console::ScreenRegions& regions);
 
   std::deque<console::Key> keys_;  // typed ahead, in order
   bool break_requested_ = false;
-  console::ShownScreen shown_;  // what the page shows, the cursor mark included
+  console::ShownScreen shown_;     // what the page shows, the cursor mark included
+  console::ScreenRegions handed_;  // the regions the page reads the screen by
 };
 
 }  // namespace hmerologio::web

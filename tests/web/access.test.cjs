@@ -1,7 +1,8 @@
 // The page for a screen reader and for the keyboard alone: its language, its
-// heading and the screen's name; what a key changed, read out once; keys for
-// the program only while its screen has the focus, with Esc and Tab as the
-// way out; the focus on "start again" after the end; and axe-core's rules.
+// heading and the screen's name (what a reader finds there and hears after a
+// key is in reader.test.cjs); keys for the program only while its screen has
+// the focus, with Esc and Tab as the way out; the focus on "start again" after
+// the end; and axe-core's rules.
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -38,44 +39,6 @@ for (const {file, lang, screen} of pages) {
     await page.tab.close();
   });
 }
-
-// The rows of `after` that differ from `before`, as the live region reads them.
-function changedRows(before, after) {
-  const old = before.split('\n');
-  return after.split('\n')
-      .filter((row, index) => row !== old[index] && row.trim())
-      .map((row) => row.trim())
-      .join('\n');
-}
-
-test(
-    'the live region reads the rows a key changed, and the prompt line as it is typed',
-    async () => {
-      const page = await browser().open();
-      await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
-      const spoken = () => page.evaluate(`document.getElementById('spoken').textContent`);
-      assert.equal(
-          await page.evaluate(`document.getElementById('spoken').getAttribute('aria-live')`),
-          'polite');
-      await page.press('Enter');
-      await page.waitForLineEntryAt(21, 27, 'the month prompt');
-      const history = changedRows(golden.title_screen, golden.history_with_month_prompt);
-      assert.ok(history.split('\n').length < 25);
-      assert.equal(await spoken(), history);
-
-      await page.type('1');
-      await page.waitForLineEntryAt(21, 28, 'the echo of 1');
-      assert.equal(await spoken(), 'DVse to mHna [ 1 , 12 ]   1');
-      await page.typeLine('0');
-      await page.waitForLineEntryAt(22, 27, 'the year prompt');
-      await page.typeLine('1582');
-      await page.waitForScreen(golden.october_1582_view, 'the month view of October 1582');
-      await page.type('-');
-      await page.waitForScreen(golden.september_1582_view, 'September 1582 after "-"');
-      assert.equal(
-          await spoken(), changedRows(golden.october_1582_view, golden.september_1582_view));
-      await page.tab.close();
-    });
 
 const focused = (page) =>
     page.evaluate(`document.activeElement.id || document.activeElement.tagName.toLowerCase()`);
