@@ -1,14 +1,17 @@
 // What a screen reader finds on the page, read from Chromium's own
 // accessibility tree: the month grids as tables whose column headers are the
 // weekdays, the history screen's columns one after the other, no separator
-// read as hyphens, none of the visible rows; and what the live region says
-// after a key.
+// read as hyphens, none of the visible rows; and, in Firefox too, the view the
+// page builds for it and what the live region says after a key.
 'use strict';
 const assert = require('node:assert/strict');
 const {test} = require('node:test');
-const {golden, withBrowser} = require('./browser.cjs');
+const {golden, inFirefox, withBrowser} = require('./browser.cjs');
 
 const browser = withBrowser();
+const chromiumOnly = {
+  skip: inFirefox && 'the accessibility tree comes through Chromium\'s DevTools protocol'
+};
 
 // The accessibility tree as a screen reader walks it: the nodes it is given
 // (ignored ones left out, their children taken in their place), in order.
@@ -35,8 +38,9 @@ function readTable(tree, table) {
   const headers = rows.flatMap((row) => tree.children(row))
                       .filter((cell) => tree.role(cell) === 'columnheader')
                       .map(tree.name);
-  const cellRows = rows.map((row) => tree.children(row).filter((cell) => tree.role(cell) === 'cell'))
-                       .filter((cells) => cells.length);
+  const cellRows =
+      rows.map((row) => tree.children(row).filter((cell) => tree.role(cell) === 'cell'))
+          .filter((cells) => cells.length);
   const headerOver = (text) => {
     for (const cells of cellRows) {
       const index = cells.findIndex((cell) => tree.name(cell) === text);
@@ -54,8 +58,8 @@ function readTable(tree, table) {
   };
 }
 
-const tablesOf = (tree) => tree.all.filter((node) => tree.role(node) === 'table')
-                               .map((table) => readTable(tree, table));
+const tablesOf = (tree) =>
+    tree.all.filter((node) => tree.role(node) === 'table').map((table) => readTable(tree, table));
 
 // Whatever the tree gives a reader to say: names and text.
 const spokenTexts = (tree) => tree.all.map(tree.name).filter((text) => text);
@@ -86,72 +90,122 @@ const octoberTables = [
   },
 ];
 for (const {file, screen, julian, gregorian, weekdays} of octoberTables) {
-  test(`${file}: October 1582 reads as two tables of the weekdays, the reform's days under theirs`,
-       async () => {
-         const page = await browser().open(file);
-         await page.openMonth('10', '1582');
-         await page.waitForScreen(golden[screen], 'the month view of October 1582');
-         await page.waitUntil(async () => tablesOf(await readerTree(page)).length === 2,
-                              'two tables in the accessibility tree');
-         const tree = await readerTree(page);
-         const tables = tablesOf(tree);
-         assert.deepEqual(tables.map((table) => table.name), [julian, gregorian]);
-         for (const table of tables) {
-           assert.deepEqual(table.headers, weekdays, `${table.name}: seven column headers`);
-         }
-         assert.equal(tables[0].headerOver('4'), weekdays[4], 'Thursday 4 October, Julian');
-         assert.equal(tables[0].headerOver('5'), weekdays[5]);
-         assert.equal(tables[1].headerOver('4'), weekdays[4]);
-         assert.equal(tables[1].headerOver('15'), weekdays[5], 'Friday 15 October, Gregorian');
-         assert.equal(tables[1].headerOver('5'), null, 'the days the reform removed');
-         assert.deepEqual(tables[0].cells.at(-1), ['28', '29', '30', '31', '', '', '']);
-         assertNothingReadAsLines(tree, 'October 1582');
-         await page.tab.close();
-       });
+  test(
+      `${file}: October 1582 reads as two tables of the weekdays, the reform's days under theirs`,
+      chromiumOnly, async () => {
+        const page = await browser().open(file);
+        await page.openMonth('10', '1582');
+        await page.waitForScreen(golden[screen], 'the month view of October 1582');
+        await page.waitUntil(
+            async () => tablesOf(await readerTree(page)).length === 2,
+            'two tables in the accessibility tree');
+        const tree = await readerTree(page);
+        const tables = tablesOf(tree);
+        assert.deepEqual(tables.map((table) => table.name), [julian, gregorian]);
+        for (const table of tables) {
+          assert.deepEqual(table.headers, weekdays, `${table.name}: seven column headers`);
+        }
+        assert.equal(tables[0].headerOver('4'), weekdays[4], 'Thursday 4 October, Julian');
+        assert.equal(tables[0].headerOver('5'), weekdays[5]);
+        assert.equal(tables[1].headerOver('4'), weekdays[4]);
+        assert.equal(tables[1].headerOver('15'), weekdays[5], 'Friday 15 October, Gregorian');
+        assert.equal(tables[1].headerOver('5'), null, 'the days the reform removed');
+        assert.deepEqual(tables[0].cells.at(-1), ['28', '29', '30', '31', '', '', '']);
+        assertNothingReadAsLines(tree, 'October 1582');
+        await page.tab.close();
+      });
 }
 
-test('the history screen reads its heading, then each block\'s text before its month', async () => {
+test(
+    'the history screen reads its heading, then each block\'s text before its month', chromiumOnly,
+    async () => {
+      const page = await browser().open();
+      await page.reachMonthPrompt();
+      await page.waitUntil(
+          async () => tablesOf(await readerTree(page)).length === 3,
+          'three tables in the accessibility tree');
+      const tree = await readerTree(page);
+      const screen = tree.all.find(
+          (node) => tree.role(node) === 'region' && tree.name(node) === 'OuOnh toy hmerologIoy');
+      // The screen's parts in reading order: headings, paragraphs, tables.
+      const parts =
+          tree.below(screen)
+              .filter((node) => ['heading', 'paragraph', 'table'].includes(tree.role(node)))
+              .map((node) => {
+                const text = tree.role(node) === 'paragraph' ?
+                    tree.below(node)
+                        .filter((child) => tree.role(child) === 'StaticText')
+                        .map(tree.name)
+                        .join('') :
+                    tree.name(node);
+                return `${tree.role(node)}: ${text}`;
+              });
+      assert.deepEqual(parts, [
+        'heading: VUZARoD HMEROLoGIO APo 01-01-0001 MeXRI 31-12-2599 V.4',
+        'paragraph: H GrhgorianH metarrYumish Egine to Etos 1582 me ton ejHs trOpo: h epomEnh ths ' +
+            '4hs OktvbrIoy onomAsuhke 15h OktvbrIoy. O mHnas OktVbrios toy 1582 loipOn perieIxe 21 ' +
+            'hmEres. To hmerolOgio toy mHna faInetai dejiA.',
+        'table: OKTvBRIOS 1582',
+        'paragraph: To GrhgorianO hmerolOgio eisHxuh sthn EllhnikH PoliteIa to FebroyArio toy 1923 ' +
+            'vs ejhs: H epomEnh ths 15hs FebroyarIoy onomAsuhke 1h MartIoy. O mHnas aytOs loipOn ' +
+            'perieIxe 15 hmEres.',
+        'table: FEBROYaRIOS 1923',
+        'paragraph: Sthn EkklhsIa ths EllAdas to GrhgorianO hmerolOgio eisHxuh to Martio toy 1924: ' +
+            'h epomEnh ths 9hs MartIoy onomAsuhke 23h MartIoy. O mHnas aytOs loipOn perieIxe 18 ' +
+            'hmEres. To hmerolOgio aytoY toy mHna faInetai dejiA.',
+        'table: MaRTIOS 1924',
+        'paragraph: DVse to mHna [ 1 , 12 ]',
+      ]);
+      const tables = tablesOf(tree);
+      assert.equal(tables[0].headerOver('15'), 'Pa');
+      assert.deepEqual(
+          tables[1].cells.at(-1), ['12', '13', '14', '15', '', '', ''],
+          'the days that never were are blank cells');
+      assertNothingReadAsLines(tree, 'the history screen');
+      await page.tab.close();
+    });
+
+// The view as the page holds it, in any browser: the rows hidden from a
+// reader, the view in their place, the tables in it.
+test('the screen\'s view holds the month view\'s tables in place of its rows', async () => {
   const page = await browser().open();
-  await page.reachMonthPrompt();
-  await page.waitUntil(async () => tablesOf(await readerTree(page)).length === 3,
-                       'three tables in the accessibility tree');
-  const tree = await readerTree(page);
-  const screen = tree.all.find(
-      (node) => tree.role(node) === 'region' && tree.name(node) === 'OuOnh toy hmerologIoy');
-  // The screen's parts in reading order: headings, paragraphs, tables.
-  const parts = tree.below(screen)
-                    .filter((node) => ['heading', 'paragraph', 'table'].includes(tree.role(node)))
-                    .map((node) => {
-                      const text = tree.role(node) === 'paragraph' ?
-                          tree.below(node)
-                              .filter((child) => tree.role(child) === 'StaticText')
-                              .map(tree.name)
-                              .join('') :
-                          tree.name(node);
-                      return `${tree.role(node)}: ${text}`;
-                    });
-  assert.deepEqual(parts, [
-    'heading: VUZARoD HMEROLoGIO APo 01-01-0001 MeXRI 31-12-2599 V.4',
-    'paragraph: H GrhgorianH metarrYumish Egine to Etos 1582 me ton ejHs trOpo: h epomEnh ths ' +
-        '4hs OktvbrIoy onomAsuhke 15h OktvbrIoy. O mHnas OktVbrios toy 1582 loipOn perieIxe 21 ' +
-        'hmEres. To hmerolOgio toy mHna faInetai dejiA.',
-    'table: OKTvBRIOS 1582',
-    'paragraph: To GrhgorianO hmerolOgio eisHxuh sthn EllhnikH PoliteIa to FebroyArio toy 1923 ' +
-        'vs ejhs: H epomEnh ths 15hs FebroyarIoy onomAsuhke 1h MartIoy. O mHnas aytOs loipOn ' +
-        'perieIxe 15 hmEres.',
-    'table: FEBROYaRIOS 1923',
-    'paragraph: Sthn EkklhsIa ths EllAdas to GrhgorianO hmerolOgio eisHxuh to Martio toy 1924: ' +
-        'h epomEnh ths 9hs MartIoy onomAsuhke 23h MartIoy. O mHnas aytOs loipOn perieIxe 18 ' +
-        'hmEres. To hmerolOgio aytoY toy mHna faInetai dejiA.',
-    'table: MaRTIOS 1924',
-    'paragraph: DVse to mHna [ 1 , 12 ]',
-  ]);
-  const tables = tablesOf(tree);
-  assert.equal(tables[0].headerOver('15'), 'Pa');
+  await page.openMonth('10', '1582');
+  await page.waitForScreen(golden.october_1582_view, 'the month view of October 1582');
+  await page.waitUntil(
+      async () => (await page.evaluate(`document.querySelectorAll('#reader table').length`)) === 2,
+      'two tables in the view');
+  const view = await page.evaluate(`(() => {
+    const screen = document.getElementById('screen');
+    const cells = (row) => [...row.cells].map((cell) => cell.textContent);
+    return {
+      owned: screen.getAttribute('aria-owns'),
+      hiddenRows: [...screen.children].filter((row) => row.getAttribute('aria-hidden') === 'true').length,
+      outsideTheScreen: !screen.contains(document.getElementById('reader')),
+      tables: [...document.querySelectorAll('#reader table')].map((table) => ({
+        caption: table.caption.textContent,
+        headers: cells(table.tHead.rows[0]),
+        scopes: [...table.tHead.rows[0].cells].map((cell) => cell.scope),
+        rows: [...table.tBodies[0].rows].map(cells),
+      })),
+      texts: [...document.querySelectorAll('#reader > :not(table)')].map((part) => part.textContent),
+    };
+  })()`);
+  assert.equal(view.owned, 'reader');
+  assert.equal(view.hiddenRows, 25);
+  assert.ok(view.outsideTheScreen, 'a selection of the screen\'s text never takes the view in');
   assert.deepEqual(
-      tables[1].cells.at(-1), ['12', '13', '14', '15', '', '', ''],
-      'the days that never were are blank cells');
-  assertNothingReadAsLines(tree, 'the history screen');
+      view.tables.map((table) => table.caption),
+      ['OKTVBRIOS 1582 IOYLIANOY HMEROLOGIOY', 'OKTVBRIOS 1582 GRHGORIANOY HMEROLOGIOY']);
+  for (const table of view.tables) {
+    assert.deepEqual(table.headers, ['Ky', 'De', 'Tr', 'Te', 'Pe', 'Pa', 'Sa']);
+    assert.deepEqual(table.scopes, Array(7).fill('col'));
+  }
+  assert.deepEqual(view.tables[0].rows[0], ['', '1', '2', '3', '4', '5', '6']);
+  assert.deepEqual(view.tables[1].rows[0], ['', '1', '2', '3', '4', '15', '16']);
+  assert.deepEqual(view.texts, [
+    'HmeromhnIa Grhgor. HmerologIoy = HmeromhnIa IoylianoY HmerologIoy SYN 10',
+    'EpOmenos mHnas me +\nProhgoYmenos me -\nAllos mHnas me <ENTER>',
+  ]);
   await page.tab.close();
 });
 
@@ -185,7 +239,8 @@ test(
       await page.waitForText('O mHnas prEpei', 'the month 13 rejected');
       await page.waitForLineEntryAt(21, 27, 'the month prompt again');
       assert.equal(
-          await spoken(page), 'O mHnas prEpei na eInai sto diAsthma [ 1 , 12 ]\nDVse to mHna [ 1 , 12 ]');
+          await spoken(page),
+          'O mHnas prEpei na eInai sto diAsthma [ 1 , 12 ]\nDVse to mHna [ 1 , 12 ]');
 
       await page.typeLine('10');
       await page.waitForLineEntryAt(22, 27, 'the year prompt');
