@@ -209,6 +209,26 @@ test('the screen\'s view holds the month view\'s tables in place of its rows', a
   await page.tab.close();
 });
 
+const titleSentence = 'TO ELLHNIKo ALFaBHTO\n' +
+    'PrOgramma gia na brIskoyme thn hmEra gia opoiadHpote hmeromhnIa\n' +
+    'apO 1/1/0001 mExri 31/12/2599\n' +
+    'PatHste <ENTER> gia synExish';
+
+// A run that starts again starts what is said afresh: its title is said
+// again, though it is drawn as the last run's was.
+test('after the end and a new start the title is said again', async () => {
+  const page = await browser().open();
+  await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+  await page.waitUntil(async () => (await spoken(page)) === titleSentence, 'the title said');
+  await page.pressBreak();
+  await page.waitUntil(() => page.ended(), 'the page to say that the program has ended');
+  assert.equal(await spoken(page), 'To prOgramma termatIsthke.');
+  await page.press('Enter');
+  await page.waitForLineEntryAt(19, 54, 'the title screen again');
+  await page.waitUntil(async () => (await spoken(page)) === titleSentence, 'the title said again');
+  await page.tab.close();
+});
+
 test(
     'the live region says what a screen is about, a prompt as it is typed, and a rejection',
     async () => {
@@ -218,12 +238,7 @@ test(
           await page.evaluate(`document.getElementById('spoken').getAttribute('aria-live')`),
           'polite');
       await page.waitUntil(async () => (await spoken(page)) !== '', 'the title to be said');
-      assert.equal(
-          await spoken(page),
-          'TO ELLHNIKo ALFaBHTO\n' +
-              'PrOgramma gia na brIskoyme thn hmEra gia opoiadHpote hmeromhnIa\n' +
-              'apO 1/1/0001 mExri 31/12/2599\n' +
-              'PatHste <ENTER> gia synExish');
+      assert.equal(await spoken(page), titleSentence);
       await page.press('Enter');
       await page.waitForLineEntryAt(21, 27, 'the month prompt');
       assert.equal(

@@ -194,10 +194,13 @@ page.reader = (() => {
       drawing = drawingNumber;
       readLater();
     },
-    // What is left to say of the screen, and then this line.
+    // What is left to say of the screen, and then this line. The next run
+    // counts its drawings afresh, so what it shows is all new.
     sayLast: (text) => {
       readScreen();
       spoken.textContent = text;
+      spokenDrawing = -1;
+      saidPrompts.clear();
     },
   };
 })();
