@@ -229,6 +229,21 @@ test('after the end and a new start the title is said again', async () => {
   await page.tab.close();
 });
 
+// The range's end is drawn over the month view: its message is new there,
+// though the screen is not drawn anew.
+test('past the end of the range the live region says the message and the prompt', async () => {
+  const page = await browser().open();
+  await page.openMonth('12', '2599');
+  await page.waitForScreen(golden.december_2599_view, 'the month view of December 2599');
+  await page.type('+');
+  await page.waitForScreen(golden.december_2599_range_end, 'the range end');
+  assert.equal(
+      await spoken(page),
+      'Oi dynatOthtes toy progrAmmatos ejantlHuhkan :-(\n' +
+          'PAthse ENTER gia trEjimo toy progrAmmatos apO thn arxH?');
+  await page.tab.close();
+});
+
 test(
     'the live region says what a screen is about, a prompt as it is typed, and a rejection',
     async () => {

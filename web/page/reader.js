@@ -4,8 +4,8 @@
 // (its caption, the weekday heading as column headers, each day in its
 // weekday's column), each column of prose one paragraph, separators left out.
 // After a key, once the program waits again, the live region says one short
-// sentence of what changed: the headings and messages of a screen drawn anew,
-// and a prompt whose text changed; never a grid's numbers.
+// sentence of what changed: the headings and messages of a screen drawn anew
+// (or those new on it), and a prompt whose text changed; never a grid's numbers.
 page.reader = (() => {
   'use strict';
   const spoken = document.getElementById('spoken');
@@ -120,7 +120,7 @@ page.reader = (() => {
 
   // What the view shows, region by region: a region is built again only
   // when what it reads changed, so that a reader's place in it stays.
-  let shown = [];  // {key, element}
+  let shown = [];  // per region: what it reads, and the element that reads it out
   const keyOf = (region) => JSON.stringify(region);
   const show = (regions) => {
     const next = regions.map((region) => {
@@ -141,32 +141,39 @@ page.reader = (() => {
     return next;
   };
 
-  // The sentence: what a screen drawn anew is about (its headings, its grids'
-  // captions, its messages) and the prompts that read otherwise than when they
+  // The sentence: what the screen is about (its headings, its grids'
+  // captions, its messages), all of it when the screen was drawn anew, or else
+  // what is new of it; and the prompts that read otherwise than when they
   // were last said.
   const aboutTheScreen = ['heading', 'grid', 'message'];
   let regions = [];
   let drawing = -1;
   let spokenDrawing = -1;
-  const saidPrompts = new Map();  // a prompt's area, and what it said
+  let lastRead = new Map();       // each region's place, and what it read
+  const saidPrompts = new Map();  // a prompt's place, and what it said
   const sentence = (read) => {
     const drawnAnew = drawing !== spokenDrawing;
     spokenDrawing = drawing;
     const parts = [];
+    const nowRead = new Map();
     for (const item of read) {
+      const place = item.region.kind + JSON.stringify(item.region.area);
+      nowRead.set(place, item.text);
       if (!item.text) {
         continue;
       }
       if (item.region.kind === 'prompt') {
-        const area = JSON.stringify(item.region.area);
-        if (saidPrompts.get(area) !== item.text) {
-          saidPrompts.set(area, item.text);
+        if (saidPrompts.get(place) !== item.text) {
+          saidPrompts.set(place, item.text);
           parts.push(item.text);
         }
-      } else if (drawnAnew && aboutTheScreen.includes(item.region.kind)) {
+      } else if (
+          aboutTheScreen.includes(item.region.kind) &&
+          (drawnAnew || lastRead.get(place) !== item.text)) {
         parts.push(item.text);
       }
     }
+    lastRead = nowRead;
     return parts.join('\n');
   };
 
