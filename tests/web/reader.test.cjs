@@ -209,6 +209,33 @@ test('the screen\'s view holds the month view\'s tables in place of its rows', a
   await page.tab.close();
 });
 
+// Typing changes the prompt's paragraph alone: the tables and the text a
+// reader may be in stay the very same elements.
+test('a key that changes one region changes only its part of the view', async () => {
+  const page = await browser().open();
+  await page.reachMonthPrompt();
+  await page.waitUntil(
+      async () => (await page.evaluate(`document.querySelectorAll('#reader table').length`)) === 3,
+      'the history screen\'s tables in the view');
+  await page.evaluate(`(() => {
+    window.__viewChanges = [];
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        for (const node of [...change.removedNodes, ...change.addedNodes]) {
+          window.__viewChanges.push(node.tagName + ': ' + node.textContent);
+        }
+      }
+    }).observe(document.getElementById('reader'), {childList: true});
+  })()`);
+  await page.type('1');
+  await page.waitForLineEntryAt(21, 28, 'the echo of 1');
+  await page.waitUntil(async () => (await spoken(page)).endsWith(' 1'), 'the echo said');
+  assert.deepEqual(
+      await page.evaluate('window.__viewChanges'),
+      ['P: DVse to mHna [ 1 , 12 ]', 'P: DVse to mHna [ 1 , 12 ] 1']);
+  await page.tab.close();
+});
+
 const titleSentence = 'TO ELLHNIKo ALFaBHTO\n' +
     'PrOgramma gia na brIskoyme thn hmEra gia opoiadHpote hmeromhnIa\n' +
     'apO 1/1/0001 mExri 31/12/2599\n' +

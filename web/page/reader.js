@@ -119,7 +119,8 @@ page.reader = (() => {
   };
 
   // What the view shows, region by region: a region is built again only
-  // when what it reads changed, so that a reader's place in it stays.
+  // when what it reads changed, and only its element is put in the view in
+  // place of the old one, so that a reader's place in the rest stays.
   let shown = [];  // per region: what it reads, and the element that reads it out
   const keyOf = (region) => JSON.stringify(region);
   const show = (regions) => {
@@ -136,7 +137,18 @@ page.reader = (() => {
         item.element = elementOf(item.region, item.text);
       }
     });
-    view.replaceChildren(...next.map((item) => item.element).filter((element) => element));
+    const elements = next.map((item) => item.element).filter((element) => element);
+    const kept = new Set(elements);
+    for (const child of [...view.children]) {
+      if (!kept.has(child)) {
+        child.remove();
+      }
+    }
+    elements.forEach((element, index) => {
+      if (view.children[index] !== element) {
+        view.insertBefore(element, view.children[index] || null);
+      }
+    });
     shown = next;
     return next;
   };
