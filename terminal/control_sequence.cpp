@@ -267,6 +267,11 @@ ControlSequence::Step ControlSequence::take_into_string(unsigned char byte) {
   return Step::goes_on;
 }
 
+bool ControlSequence::goes_on_in_the_next_read() const {
+  const bool in_a_string = part_ == Part::control_string || part_ == Part::escape_in_string;
+  return in_a_string && taken_.size() > 1 && taken_.size() < longest_string_carried;
+}
+
 std::optional<Key> key_of_sequence(std::string_view taken) {
   if (taken.size() < 2) {
     return std::nullopt;

@@ -5,6 +5,8 @@
 // or Esc X, ended by BEL or by Esc \), such as the replies to queries.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,10 @@ class ControlSequence {
   Step take(unsigned char byte);
   // The bytes taken into the sequence so far, the introducer first.
   const std::string& taken() const { return taken_; }
+  // Whether the sequence, cut at the end of what was read, may go on in the
+  // next read: a control string with a byte past its introducer, within
+  // the length bound. A lone introducer is Alt with it, as typed.
+  bool goes_on_in_the_next_read() const;
 
  private:
   enum class Part {
@@ -50,6 +56,13 @@ class ControlSequence {
   int mouse_bytes_left_ = 0;
   std::string taken_;
 };
+
+// A control string cut across reads (a reply over ssh) goes on with the next
+// read when that comes this soon after the last one, and it is carried on
+// while shorter than this; a string whose end was lost then costs at most
+// the keys typed in that time.
+inline constexpr std::chrono::milliseconds longest_pause_in_a_string{500};
+inline constexpr std::size_t longest_string_carried = 4096;
 
 // The key that a complete control sequence stands for in the standard
 // VT220/xterm forms of the cursor, editing and function keys (CSI or SS3,

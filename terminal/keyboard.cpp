@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "terminal/terminal_type.h"
 
@@ -183,7 +184,9 @@ std::optional<Key> KeyReader::next_key() {
       return std::nullopt;
     }
     std::optional<Key> key;
-    if (input == KEY_MOUSE) {
+    if (carried_) {
+      go_on_with_carried_string(input);
+    } else if (input == KEY_MOUSE) {
       typed_bytes_.drop_incomplete();
       drop_mouse_report();
     } else if (input >= KEY_MIN) {
@@ -204,7 +207,8 @@ std::optional<Key> KeyReader::next_key() {
 
 // The library gives an Esc for a sequence it cannot name, then the rest byte
 // by byte. Only input already waiting counts: a terminal sends a sequence, or
-// Alt with a key, in one write, while an Esc typed alone comes by itself.
+// Alt with a key, in one write, while an Esc typed alone comes by itself; a
+// control string begun may go on in the next read.
 std::optional<Key> KeyReader::key_after_escape() {
   ControlSequence sequence;
   const SequenceEnd end = take_waiting_input(sequence);
@@ -213,8 +217,8 @@ std::optional<Key> KeyReader::key_after_escape() {
   }
   const std::string& taken = sequence.taken();
   if (end.step == ControlSequence::Step::ended_at_escape || taken.size() > 1) {
-    give_back(end);
-    return std::nullopt;  // cut short: dropped as far as it came
+    carry_or_give_back(sequence, end);
+    return std::nullopt;  // cut short: dropped as far as it came, or carried
   }
   if (taken.empty()) {  // what follows the Esc begins no sequence
     const bool has_character = end.input != ERR && end.input < KEY_MIN;
@@ -234,6 +238,20 @@ std::optional<Key> KeyReader::key_after_escape() {
   }
   give_back(end);
   return alt ? alt : Key::of_code(key_code::escape);
+}
+
+// The input that came after a read ended inside a control string: the
+// string's rest when it came in time, or else read afresh.
+void KeyReader::go_on_with_carried_string(int input) {
+  CarriedString carried = *std::exchange(carried_, std::nullopt);
+  held_inputs_.push_front(input);
+  if (clock_() - carried.read_ended_at > longest_pause_in_a_string) {
+    return;
+  }
+  const SequenceEnd end = take_waiting_input(carried.sequence);
+  if (end.step != ControlSequence::Step::complete) {
+    carry_or_give_back(carried.sequence, end);
+  }
 }
 
 // The library takes its mouse report sequence as one key; the program never
@@ -269,6 +287,16 @@ KeyReader::SequenceEnd KeyReader::take_waiting_input(ControlSequence& sequence) 
   }
 }
 
+// A control string that the end of the waiting input cut goes on with the
+// next read; any other sequence cut short is dropped as far as it came.
+void KeyReader::carry_or_give_back(const ControlSequence& sequence, const SequenceEnd& end) {
+  if (end.input == ERR && sequence.goes_on_in_the_next_read()) {
+    carried_ = CarriedString{sequence, clock_()};
+  } else {
+    give_back(end);
+  }
+}
+
 // The input that ended a sequence and is no part of it comes next, after the
 // Esc that a control string ended at.
 void KeyReader::give_back(const SequenceEnd& end) {
@@ -282,6 +310,7 @@ void KeyReader::give_back(const SequenceEnd& end) {
 
 void KeyReader::drop_waiting_keys() {
   held_inputs_.clear();
+  carried_.reset();
   flushinp();
   typed_bytes_.drop_incomplete();
 }

@@ -4,7 +4,9 @@
 // Alt keys and the sequences terminfo lacks are decoded here.
 #pragma once
 
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +36,10 @@ struct ExtendedKey {
 // Typed characters are read in the locale in force when the reader is made.
 class KeyReader {
  public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  // The clock times the pauses within a control string cut across reads.
+  explicit KeyReader(Clock clock = std::chrono::steady_clock::now) : clock_(std::move(clock)) {}
+
   // Teaches the terminal library the keys it has no code of its own for: the
   // numeric keypad's keys, and those that terminfo names only among the
   // terminal's extended capabilities. Needs the library's current screen, in
@@ -42,7 +48,7 @@ class KeyReader {
   // The next key the terminal library has waiting, or nothing when it has
   // none. A control sequence the library could not name gives its key when it
   // is a standard xterm form, and is dropped otherwise, as are control strings
-  // and input that makes no key.
+  // (also when cut across reads) and input that makes no key.
   std::optional<console::Key> next_key();
   // Drops every key waiting in the type-ahead buffer, and the start of an
   // incomplete character.
@@ -58,16 +64,27 @@ class KeyReader {
     int input;
   };
 
+  // A control string whose read ended before it did, and when that read ended.
+  struct CarriedString {
+    ControlSequence sequence;
+    std::chrono::steady_clock::time_point read_ended_at;
+  };
+
   std::optional<console::Key> key_after_escape();
+  void go_on_with_carried_string(int input);
   void drop_mouse_report();
   SequenceEnd take_waiting_input(ControlSequence& sequence);
+  void carry_or_give_back(const ControlSequence& sequence, const SequenceEnd& end);
   void give_back(const SequenceEnd& end);
+
+  Clock clock_;
 
   std::vector<ExtendedKey> learned_keys_;
   // The library's mouse report sequence, which it takes in whole as a key.
   std::string mouse_report_start_;
   // Input read ahead to see where a control sequence ends, and not part of it.
   std::deque<int> held_inputs_;
+  std::optional<CarriedString> carried_;
   TypedBytes typed_bytes_;
 };
 

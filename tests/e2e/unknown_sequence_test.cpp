@@ -1,13 +1,12 @@
 // Control sequences and strings that the terminal library cannot name, as a
-// terminal sends them, each in one write: function keys and modifiers
-// terminfo lacks, mouse reports, focus events and replies to queries. Each is
-// dropped whole, with no bell; it must not reach line entry as an Esc (which
-// erases the line) and text. An Esc typed alone stays Esc; Alt with a letter
-// or digit (Esc and the character) is its Alt key, and with any other
-// character Esc and that character.
+// terminal sends them (in one write, or a string cut across two): each is
+// dropped whole, with no bell, and never reaches line entry as an Esc and
+// text. An Esc alone stays Esc; Alt with a letter or digit is its Alt key.
+#include <chrono>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +56,14 @@ class AtTheMonthPrompt : public ::testing::Test {
     return terminal_.wait_for_row(21, month_prompt_showing(typed));
   }
 
+  // Backspace over what was typed, back to the empty prompt.
+  ::testing::AssertionResult erased(std::size_t typed) {
+    for (std::size_t i = 0; i < typed; ++i) {
+      terminal_.press(VTERM_KEY_BACKSPACE);
+    }
+    return calendar_.at_month_prompt();
+  }
+
   CalendarRun calendar_;
   TerminalEmulator& terminal_ = calendar_.terminal();
 };
@@ -69,10 +76,7 @@ TEST_F(AtTheMonthPrompt, AnUnknownSequenceIsDroppedWhole) {
     terminal_.type(U"3");
     ASSERT_TRUE(shows("123")) << sequence.name;
     EXPECT_EQ(terminal_.bells(), 0) << sequence.name;
-    for (int i = 0; i < 3; ++i) {
-      terminal_.press(VTERM_KEY_BACKSPACE);
-    }
-    ASSERT_TRUE(calendar_.at_month_prompt()) << sequence.name;
+    ASSERT_TRUE(erased(3)) << sequence.name;
   }
 }
 
@@ -90,6 +94,33 @@ TEST_F(AtTheMonthPrompt, AReplyBetweenTwoKeysIsDroppedWhole) {
   terminal_.send_bytes("a\x1b]11;rgb:0000/0000/0000\ab");
   ASSERT_TRUE(shows("ab"));
   EXPECT_EQ(terminal_.bells(), 0);
+}
+
+// A reply over a slow link: the first part, and the rest in a later read.
+struct CutString {
+  const char* name;
+  std::string_view first_part;
+  std::string_view rest;
+};
+
+constexpr std::chrono::milliseconds pause_in_the_cut{60};
+
+TEST_F(AtTheMonthPrompt, AControlStringCutAcrossReadsIsDroppedWhole) {
+  const CutString cut_strings[] = {
+      {"an OSC 11 reply", "\x1b]11;rgb:00", "00/0000/0000\a"},
+      {"a DCS reply", "\x1bP1$r", "0m\x1b\\"},
+  };
+  for (const CutString& cut : cut_strings) {
+    terminal_.type(U"1");
+    ASSERT_TRUE(shows("1")) << cut.name;
+    terminal_.send_bytes(cut.first_part);
+    std::this_thread::sleep_for(pause_in_the_cut);
+    terminal_.send_bytes(cut.rest);
+    terminal_.type(U"2");
+    ASSERT_TRUE(shows("12")) << cut.name;
+    EXPECT_EQ(terminal_.bells(), 0) << cut.name;
+    ASSERT_TRUE(erased(2)) << cut.name;
+  }
 }
 
 struct KeysInOneRead {
@@ -114,10 +145,7 @@ class KeysAtTheMonthPrompt : public AtTheMonthPrompt {
       terminal_.type(U"3");
       ASSERT_TRUE(shows(read.shown)) << read.name;
       EXPECT_EQ(terminal_.bells(), 0) << read.name;
-      for (std::size_t i = 0; i < read.shown.size(); ++i) {
-        terminal_.press(VTERM_KEY_BACKSPACE);
-      }
-      ASSERT_TRUE(calendar_.at_month_prompt()) << read.name;
+      ASSERT_TRUE(erased(read.shown.size())) << read.name;
     }
   }
 };

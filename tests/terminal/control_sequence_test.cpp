@@ -96,6 +96,28 @@ TEST(ControlStrings, EndAtBelOrStringTerminator) {
   expect_ends(cases);
 }
 
+struct CutCase {
+  std::string_view read;  // the sequence's bytes after its Esc, up to the end of a read
+  bool goes_on;           // whether the next read may carry on with it
+};
+
+// A read that ends inside a control string leaves it to the next read, once
+// a byte past the introducer has come; no other sequence is carried on.
+TEST(ControlStrings, CutAtTheEndOfAReadGoOnInTheNext) {
+  const CutCase cases[] = {
+      {"]11;rgb:00", true}, {"P1$r", true},     {"_G", true},    {"^p", true},
+      {"Xs", true},         {"]0;t\x1b", true}, {"]", false},    {"P", false},
+      {"[1", false},        {"O", false},       {"[M !", false}, {"]11;x\a", false},
+  };
+  for (const CutCase& c : cases) {
+    ControlSequence sequence;
+    for (const char byte : c.read) {
+      sequence.take(static_cast<unsigned char>(byte));
+    }
+    EXPECT_EQ(sequence.goes_on_in_the_next_read(), c.goes_on) << c.read;
+  }
+}
+
 struct KeyCase {
   std::string_view taken;  // a complete sequence after its Esc
   std::optional<Key> key;  // nothing: dropped
