@@ -20,20 +20,14 @@ constexpr std::chrono::milliseconds stuck_output_deadline{400};
 constexpr std::chrono::milliseconds section_end_wait{20};
 constexpr int section_end_attempts = 5;
 
-std::string name_of_terminal() {
+// A description of the terminal of the watch's own that never blocks, opened
+// at the start: the run opens no file. None (-1) where the terminal has no name.
+int terminal_written_without_blocking() {
   std::array<char, 256> name{};
-  return ttyname_r(STDOUT_FILENO, name.data(), name.size()) == 0 ? name.data() : "";
-}
-
-// One write, on a description of the terminal of its own that never blocks;
-// whatever does not fit is lost.
-void write_without_blocking(const std::string& path, const std::string& bytes) {
-  const int terminal = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (terminal < 0) {
-    return;
+  if (ttyname_r(STDOUT_FILENO, name.data(), name.size()) != 0) {
+    return -1;
   }
-  [[maybe_unused]] const ssize_t written = write(terminal, bytes.data(), bytes.size());
-  close(terminal);
+  return open(name.data(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
 }  // namespace
@@ -41,7 +35,7 @@ void write_without_blocking(const std::string& path, const std::string& bytes) {
 StuckOutputWatch::StuckOutputWatch(const termios& found_modes, std::timed_mutex& output_mutex)
     : found_modes_(found_modes),
       output_mutex_(output_mutex),
-      terminal_path_(name_of_terminal()),
+      terminal_(terminal_written_without_blocking()),
       thread_(thread_without_signals([this] { run(); })) {}
 
 StuckOutputWatch::~StuckOutputWatch() {
@@ -52,6 +46,9 @@ StuckOutputWatch::~StuckOutputWatch() {
   changed_.notify_all();
   end_requests_.wake();
   thread_.join();
+  if (terminal_ >= 0) {
+    close(terminal_);
+  }
 }
 
 void StuckOutputWatch::set_exit_sequences(std::string sequences) {
@@ -106,7 +103,9 @@ void StuckOutputWatch::end_at_once(std::unique_lock<std::mutex>& lock) {
   const std::string exit_sequences = exit_sequences_;
   lock.unlock();  // the stuck writer ends its section under it
   drop_undeliverable_output();
-  write_without_blocking(terminal_path_, exit_sequences);
+  // One write, apart from the stuck writer; whatever does not fit is lost.
+  [[maybe_unused]] const ssize_t written =
+      write(terminal_, exit_sequences.data(), exit_sequences.size());
   if (in_the_foreground()) {
     tcsetattr(STDIN_FILENO, TCSANOW, &found_modes_);
   }

@@ -40,8 +40,8 @@ class StuckOutputWatch {
 
   const termios& found_modes_;
   std::timed_mutex& output_mutex_;
-  // The terminal's own name, to write to it apart from the stuck writer.
-  const std::string terminal_path_;
+  // The terminal apart from the stuck writer, never blocking; or -1.
+  const int terminal_;
   std::string exit_sequences_;  // guarded by mutex_
   WakePipe end_requests_{WakeOn::end_request};
   std::mutex mutex_;

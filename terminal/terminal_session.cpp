@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "terminal/sandbox.h"
 #include "terminal/terminal_type.h"
 #include "terminal/terminal_unusable.h"
 
@@ -76,6 +77,7 @@ TerminalSession::TerminalSession(console::Lettering lettering)
     const OutputSection output(output_mutex_, stuck_output_watch_);
     take_the_screen();
   }
+  enter_sandbox();
   input_.resume();
 }
 
