@@ -5,6 +5,7 @@
 #include "terminal/sandbox.h"
 
 #include <fcntl.h>
+#include <seccomp.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -258,6 +259,36 @@ TEST_F(UnderTheFilter, CoversTheThreadsStartedBefore) {
     } else if (open_errno != EPERM) {
       findings.fail("an open in a thread started before: errno " + std::to_string(open_errno));
     }
+  });
+  EXPECT_EQ(findings, "");
+}
+
+// A kernel without seccomp, as a filter of the test's own makes it look: the
+// system call unknown, and the older way through prctl refused.
+bool look_like_a_kernel_without_seccomp() {
+  const scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ALLOW);
+  if (filter == nullptr) {
+    return false;
+  }
+  const bool made = seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(seccomp), 0) == 0 &&
+                    seccomp_rule_add(filter, SCMP_ACT_ERRNO(EINVAL), SCMP_SYS(prctl), 1,
+                                     SCMP_A0_32(SCMP_CMP_EQ, PR_SET_SECCOMP)) == 0 &&
+                    seccomp_load(filter) == 0;
+  seccomp_release(filter);
+  return made;
+}
+
+TEST_F(UnderTheFilter, IsLeftOutWhereTheKernelHasNoSeccompAndTheRunGoesOn) {
+  const std::string findings = findings_of([](Findings& findings) {
+    if (!look_like_a_kernel_without_seccomp()) {
+      findings.fail("the kernel could not be made to look as if it had no seccomp");
+      return;
+    }
+    if (enter_sandbox()) {
+      findings.fail("a filter was said to be in force");
+    }
+    findings.expect({"open for reading, as before",
+                     [] { return errno_of_open(open("/dev/null", O_RDONLY)); }, 0});
   });
   EXPECT_EQ(findings, "");
 }
