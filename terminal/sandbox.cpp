@@ -1,5 +1,7 @@
 #include "terminal/sandbox.h"
 
+// The kernel's termios2, whose requests a newer C library makes for the modes.
+#include <asm/termbits.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <seccomp.h>
@@ -34,9 +36,9 @@ constexpr std::array permitted_calls{
 // The terminal's modes, size, queues and owner, as they are read and given
 // back at stops and at the end; never a request that types into the
 // terminal (TIOCSTI) or takes it over.
-constexpr std::array terminal_requests{
-    TCGETS, TCSETS, TCSETSW, TCSETSF, TIOCGWINSZ, TIOCGPGRP, TCFLSH, TCXONC, FIONREAD,
-};
+constexpr auto terminal_requests =
+    std::to_array<unsigned long>({TCGETS, TCSETS, TCSETSW, TCSETSF, TCGETS2, TCSETS2, TCSETSW2,
+                                  TCSETSF2, TIOCGWINSZ, TIOCGPGRP, TCFLSH, TCXONC, FIONREAD});
 
 // Under the sanitizers, what their runtime does too: a thread starting looks
 // up its stack, UBSan looks at memory through a pipe, at the end LeakSanitizer
@@ -82,12 +84,11 @@ void permit_the_sanitizers(const Filter& filter) {
 
 Filter filter_of_the_run() {
   Filter filter(seccomp_init(SCMP_ACT_ERRNO(EPERM)), seccomp_release);
-  if (!filter) {
-    return filter;
+  // The threads started before, the input relay's and the tones', too, or none.
+  if (!filter || seccomp_attr_set(filter.get(), SCMP_FLTATR_CTL_TSYNC, 1) != 0) {
+    return Filter(nullptr, seccomp_release);
   }
   seccomp_attr_set(filter.get(), SCMP_FLTATR_CTL_NNP, 1);
-  // The threads started before, the input relay's and the tones', too.
-  seccomp_attr_set(filter.get(), SCMP_FLTATR_CTL_TSYNC, 1);
   for (const char* name : permitted_calls) {
     permit(filter, name);
   }
