@@ -57,6 +57,20 @@ void permit(const Filter& filter, const char* name) {
   }
 }
 
+// Conditions on an argument, by its place, on its low 32 bits alone: the
+// kernel reads each argument looked at as an int (clone's flags looked at lie
+// there too), however the caller widened it. Written out, as libseccomp's
+// macros are C's compound literals.
+constexpr scmp_datum_t int_bits = 0xFFFF'FFFF;
+
+constexpr scmp_arg_cmp argument_masked_is(unsigned int place, scmp_datum_t mask,
+                                          scmp_datum_t value) {
+  return {place, SCMP_CMP_MASKED_EQ, mask & int_bits, value & int_bits};
+}
+constexpr scmp_arg_cmp argument_is(unsigned int place, scmp_datum_t value) {
+  return argument_masked_is(place, int_bits, value);
+}
+
 void permit_if(const Filter& filter, int call, scmp_arg_cmp condition) {
   seccomp_rule_add(filter.get(), SCMP_ACT_ALLOW, call, 1, condition);
 }
@@ -65,9 +79,9 @@ void permit_if(const Filter& filter, int call, scmp_arg_cmp condition) {
 // for the terminal, and a thread's fault.
 void permit_own_signals(const Filter& filter) {
   const auto own = static_cast<scmp_datum_t>(getpid());
-  permit_if(filter, SCMP_SYS(kill), SCMP_A0_32(SCMP_CMP_EQ, own));
-  permit_if(filter, SCMP_SYS(kill), SCMP_A0_32(SCMP_CMP_EQ, 0));
-  permit_if(filter, SCMP_SYS(tgkill), SCMP_A0_32(SCMP_CMP_EQ, own));
+  permit_if(filter, SCMP_SYS(kill), argument_is(0, own));
+  permit_if(filter, SCMP_SYS(kill), argument_is(0, 0));
+  permit_if(filter, SCMP_SYS(tgkill), argument_is(0, own));
 }
 
 // Still no new program, nor a process of memory of its own: the tasks made
@@ -76,10 +90,10 @@ void permit_the_sanitizers(const Filter& filter) {
   for (const char* name : sanitizer_calls) {
     permit(filter, name);
   }
-  permit_if(filter, SCMP_SYS(clone), SCMP_A0_64(SCMP_CMP_MASKED_EQ, CLONE_VM, CLONE_VM));
+  permit_if(filter, SCMP_SYS(clone), argument_masked_is(0, CLONE_VM, CLONE_VM));
   constexpr scmp_datum_t writing = O_ACCMODE | O_CREAT | O_TRUNC | O_APPEND;
-  permit_if(filter, SCMP_SYS(open), SCMP_A1_32(SCMP_CMP_MASKED_EQ, writing, O_RDONLY));
-  permit_if(filter, SCMP_SYS(openat), SCMP_A2_32(SCMP_CMP_MASKED_EQ, writing, O_RDONLY));
+  permit_if(filter, SCMP_SYS(open), argument_masked_is(1, writing, O_RDONLY));
+  permit_if(filter, SCMP_SYS(openat), argument_masked_is(2, writing, O_RDONLY));
 }
 
 Filter filter_of_the_run() {
@@ -93,14 +107,13 @@ Filter filter_of_the_run() {
     permit(filter, name);
   }
   for (const unsigned long request : terminal_requests) {
-    permit_if(filter, SCMP_SYS(ioctl), SCMP_A1_32(SCMP_CMP_EQ, request));
+    permit_if(filter, SCMP_SYS(ioctl), argument_is(1, request));
   }
   permit_own_signals(filter);
   // Standard I/O looks at a descriptor before it first writes to it, by no name.
-  permit_if(filter, SCMP_SYS(newfstatat),
-            SCMP_A3_32(SCMP_CMP_MASKED_EQ, AT_EMPTY_PATH, AT_EMPTY_PATH));
+  permit_if(filter, SCMP_SYS(newfstatat), argument_masked_is(3, AT_EMPTY_PATH, AT_EMPTY_PATH));
   // A thread names itself for ps and the debugger.
-  permit_if(filter, SCMP_SYS(prctl), SCMP_A0_32(SCMP_CMP_EQ, PR_SET_NAME));
+  permit_if(filter, SCMP_SYS(prctl), argument_is(0, PR_SET_NAME));
   if (sanitizer_runtime) {
     permit_the_sanitizers(filter);
   }

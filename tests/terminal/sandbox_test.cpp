@@ -272,7 +272,7 @@ bool look_like_a_kernel_without_seccomp() {
   }
   const bool made = seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(seccomp), 0) == 0 &&
                     seccomp_rule_add(filter, SCMP_ACT_ERRNO(EINVAL), SCMP_SYS(prctl), 1,
-                                     SCMP_A0_32(SCMP_CMP_EQ, PR_SET_SECCOMP)) == 0 &&
+                                     scmp_arg_cmp{0, SCMP_CMP_EQ, PR_SET_SECCOMP, 0}) == 0 &&
                     seccomp_load(filter) == 0;
   seccomp_release(filter);
   return made;
