@@ -1,35 +1,61 @@
-// Runs before the page is read on, so that it hears of whatever fails from
-// then on. Where the page comes from a server, it names the page's manifest
-// and hands the site to the offline worker (a page from disk has neither: a
-// browser may refuse to read them there). Until the program draws its first
-// screen, it waits for a sign that it cannot start: its script missing or
-// broken, or a browser that lacks what it needs; the page then says so in one
-// line in the screen's place instead of staying black.
+// Runs once the page is read, before the program's script (both are
+// deferred, and run in order), so that it hears of whatever fails from then
+// on. Until the program draws its first screen, a sign that it cannot start
+// (its script missing or broken, or a browser that lacks what it needs) makes
+// the page say so in one line in the screen's place instead of staying black;
+// once the program has drawn, the screen stays, and only the program's own
+// stop (an abort) is said, in a line below it. Where the page comes from a
+// server, it names the page's manifest and, after the first screen, hands the
+// site to the offline worker (a page from disk has neither: a browser may
+// refuse to read them there).
 (() => {
   'use strict';
   const manifest = document.currentScript.dataset.manifest;
+  const loading = document.getElementById('loading');
+  const firstScreenDrawn = () => loading.hidden;  // the page hides the loading line as it draws
+
   const sayFailed = () => {
-    const screen = document.getElementById('screen');
-    if (![...screen.children].some((row) => row.textContent.trim() !== '')) {
-      screen.hidden = true;
-      document.getElementById('failed').hidden = false;
-    }
+    document.getElementById('screen').hidden = true;
+    document.getElementById('failed').hidden = false;
   };
   const failed = (event) => {
     const fatal = event.type === 'unhandledrejection' || event instanceof ErrorEvent ||
         event.target instanceof HTMLScriptElement;
-    if (!fatal) {
-      return;
-    }
-    if (document.readyState === 'loading') {
-      document.addEventListener('DOMContentLoaded', sayFailed, {once: true});
-    } else {
+    if (fatal && !firstScreenDrawn()) {
       sayFailed();
     }
   };
   // A script that does not load tells only its own element: the error is caught on its way down.
   window.addEventListener('error', failed, true);
   window.addEventListener('unhandledrejection', failed);
+  // A browser may tell of the program's script missing before this one runs:
+  // once every script has run, a program that never began has failed.
+  window.addEventListener('load', () => {
+    if (typeof Module === 'undefined' && !firstScreenDrawn()) {
+      sayFailed();
+    }
+  });
+
+  // The program stopped (program-hooks.js): its screen stays as it was drawn,
+  // no key reaches it any more, and the line below it offers to load it again.
+  const stopped = document.getElementById('stopped');
+  const sayStopped = () => {
+    if (!firstScreenDrawn()) {
+      sayFailed();
+      return;
+    }
+    if (typeof page !== 'undefined') {
+      page.detach();
+    }
+    for (const button of document.querySelectorAll('#touch-keys button, #break')) {
+      button.disabled = true;
+    }
+    document.getElementById('ended').hidden = true;
+    stopped.hidden = false;
+    document.getElementById('reload').focus();
+  };
+  document.addEventListener('hmerologio-stopped', sayStopped);
+  document.getElementById('reload').addEventListener('click', () => location.reload());
 
   if (location.protocol === 'file:') {
     return;
@@ -38,8 +64,31 @@
   link.rel = 'manifest';
   link.href = manifest;
   document.head.append(link);
-  if ('serviceWorker' in navigator) {
+
+  // A page served by a worker comes from its cache, which is the last build's
+  // when a new one has been published: the new build's worker then takes over
+  // this page, and the page says that the next load shows the new build.
+  const handToWorker = () => {
+    const servedByWorker = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      document.getElementById('updated').hidden = !servedByWorker;
+    });
     // Without the worker (refused, or the browser keeps no storage) the page still runs.
     navigator.serviceWorker.register('service-worker.js').catch(() => {});
+  };
+  if (!('serviceWorker' in navigator)) {
+    return;
+  }
+  // The worker's install fetches the whole site again: not while the program starts.
+  if (firstScreenDrawn()) {
+    handToWorker();
+  } else {
+    const drawing = new MutationObserver(() => {
+      if (firstScreenDrawn()) {
+        drawing.disconnect();
+        handToWorker();
+      }
+    });
+    drawing.observe(loading, {attributes: true, attributeFilter: ['hidden']});
   }
 })();
