@@ -1,7 +1,8 @@
 // The page's look as it loads, waits and prints: a loading line in the
 // screen's place until the first screen, no layout shift, a cursor mark that
-// blinks by a class and not by restyling at every frame, and on paper the
-// screen alone, black on white.
+// blinks by a class and not by restyling at every frame, a focus ring that
+// can be seen, phones of every size held either way, and on paper the screen
+// alone, black on white.
 'use strict';
 const assert = require('node:assert/strict');
 const {test} = require('node:test');
@@ -102,5 +103,122 @@ test('printed, the page is the screen alone, black on white', async () => {
     outline: 'none'
   });
   await page.tab.emulateMediaType(null);
+  await page.tab.close();
+});
+
+// The contrast ratio of two colours as getComputedStyle gives them (rgb(...)).
+function contrast(one, other) {
+  const luminance = (colour) => {
+    const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((value) => {
+      const c = Number(value) / 255;
+      return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(one), luminance(other)].sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+test('the screen\'s focus ring is 2 px or more, at 3:1 or more against the page', async () => {
+  const page = await browser().open();
+  await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+  const ring = await page.evaluate(`(() => {
+    const style = getComputedStyle(document.getElementById('screen'));
+    return {focus: document.activeElement.id, style: style.outlineStyle,
+      width: parseFloat(style.outlineWidth), colour: style.outlineColor,
+      page: getComputedStyle(document.body).backgroundColor};
+  })()`);
+  assert.equal(ring.focus, 'keyboard');
+  assert.equal(ring.style, 'solid');
+  assert.ok(ring.width >= 2, `the ring is ${ring.width} px`);
+  const ratio = contrast(ring.colour, ring.page);
+  assert.ok(ratio >= 3, `the ring's contrast is ${ratio.toFixed(2)}:1`);
+  await page.tab.close();
+});
+
+// The phone's layout as the page shows it: the screen's text size and box,
+// the touch keys' boxes, whether the page scrolls sideways, the hints and
+// what the help line says.
+async function phoneLayout(page) {
+  return page.evaluate(`(() => {
+    const box = (element) => {
+      const {left, right, top, bottom, width, height} = element.getBoundingClientRect();
+      return {left, right, top, bottom, width, height};
+    };
+    const scrolling = document.scrollingElement;
+    return {
+      width: innerWidth, height: innerHeight,
+      text: parseFloat(getComputedStyle(document.getElementById('screen')).fontSize),
+      screen: box(document.getElementById('screen')),
+      keys: [...document.querySelectorAll('#touch-keys button')].map(box),
+      keysBox: box(document.getElementById('touch-keys')),
+      sideways: scrolling.scrollWidth > scrolling.clientWidth,
+      turnHint: document.getElementById('turn-hint').checkVisibility(),
+      help: document.getElementById('help').innerText,
+    };
+  })()`);
+}
+
+// A phone or tablet: a touch screen of 3 device pixels per CSS pixel.
+const phone = {
+  deviceScaleFactor: 3,
+  isMobile: true,
+  hasTouch: true
+};
+
+// The screen's size at 12 px, with the room around it: its margins, and the
+// touch keys' column beside it where the phone is held sideways.
+const at12px = {
+  width: 80 * 0.6 * 12,
+  height: 25 * 1.2 * 12
+};
+const margin_px = 8;
+const fills = 0.9;  // "as large as fits": the screen takes this much or more of the room left
+
+for (const [width, height] of [[320, 568], [568, 320], [640, 360], [844, 390], [768, 1024]]) {
+  test(
+      `a touch screen of ${width}x${height}: every touch key in view, no sideways scroll,` +
+          ' the text as large as fits, the help on the touch keys',
+      async () => {
+        const viewport = {...phone, width, height, isLandscape: width > height};
+        const page = await browser().open('index.html', {viewport});
+        await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+        const layout = await phoneLayout(page);
+        const what = JSON.stringify(layout);
+        for (const key of layout.keys) {
+          assert.ok(
+              key.left >= 0 && key.top >= 0 && key.right <= width && key.bottom <= height,
+              `a touch key out of view: ${JSON.stringify(key)}`);
+          assert.ok(
+              key.width >= 44 && key.height >= 44, `a touch key too small: ${JSON.stringify(key)}`);
+        }
+        assert.equal(layout.sideways, false, `the page scrolls sideways: ${what}`);
+
+        const beside = layout.keysBox.left >= layout.screen.right;
+        const room = {
+          width: width - 2 * margin_px - (beside ? layout.keysBox.width + margin_px : 0),
+          height: height - 2 * margin_px,
+        };
+        assert.ok(
+            layout.screen.width >= fills * room.width ||
+                layout.screen.height >= fills * room.height,
+            `the screen takes too little of the room left (${JSON.stringify(room)}): ${what}`);
+        if (at12px.width <= room.width && at12px.height <= room.height) {
+          assert.ok(layout.text >= 12, `12 px fits, but the text is ${layout.text} px`);
+        }
+        assert.equal(layout.turnHint, width < height && width < 600, 'the hint to turn the phone');
+        assert.match(layout.help, /Break/);
+        assert.doesNotMatch(layout.help, /Ctrl|Tab/, 'no keyboard keys in the help');
+        await page.tab.close();
+      });
+}
+
+test('on a desktop the help names the keyboard\'s keys and the Break button', async () => {
+  const page = await browser().open();
+  await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+  const help = await page.evaluate(`document.getElementById('help').innerText`);
+  assert.match(help, /Ctrl\+\\ H to koympI Break/);
+  assert.match(help, /Esc kai metA Tab/);
+  assert.doesNotMatch(help, /PlHktra afHs/);
   await page.tab.close();
 });
