@@ -44,12 +44,7 @@
       sayFailed();
       return;
     }
-    if (typeof page !== 'undefined') {
-      page.detach();
-    }
-    for (const button of document.querySelectorAll('#touch-keys button, #break')) {
-      button.disabled = true;
-    }
+    page.keys.detach();  // which disables the touch keys and the Break button too
     document.getElementById('ended').hidden = true;
     stopped.hidden = false;
     document.getElementById('reload').focus();

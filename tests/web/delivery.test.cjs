@@ -434,10 +434,19 @@ test(
           assert.equal(await tab.screen(), page.title());
 
           // The screen takes the focus again at a click, but no key reaches the program.
+          await tab.evaluate(`(() => {
+            window.__keysTaken = 0;
+            const taken = _hmerologio_key_pressed;
+            _hmerologio_key_pressed = (...key) => {
+              window.__keysTaken += 1;
+              return taken(...key);
+            };
+          })()`);
           const errors = tab.messages.length;
           await tab.tab.click('#screen');
           await tab.press('Enter');
           await tab.evaluate('new Promise((drawn) => requestAnimationFrame(() => drawn(true)))');
+          assert.equal(await tab.evaluate('window.__keysTaken'), 0, 'a key reached the program');
           assert.equal(await tab.screen(), page.title());
           assert.equal(tab.messages.length, errors, tab.messages.join('\n'));
 
