@@ -5,8 +5,15 @@
 // alone, black on white.
 'use strict';
 const assert = require('node:assert/strict');
+const {execFileSync, spawn} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const {test} = require('node:test');
-const {golden, phoneSideways, withBrowser} = require('./browser.cjs');
+const puppeteer = require('puppeteer-core');
+const {serveSite} = require('../../tools/serve-site');
+const {chromiumPath, golden, inFirefox, phoneSideways, sleep, withBrowser} =
+    require('./browser.cjs');
 
 const browser = withBrowser();
 
@@ -222,3 +229,99 @@ test('on a desktop the help names the keyboard\'s keys and the Break button', as
   assert.doesNotMatch(help, /PlHktra afHs/);
   await page.tab.close();
 });
+
+// An X server of its own (Xvfb), for a browser with a window: the display it
+// chose (-displayfd, so that runs at once never take the same one) and its end.
+async function startXServer() {
+  const server =
+      spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], {
+        stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+      });
+  const display = await new Promise((chosen, failed) => {
+    let told = '';
+    server.stdio[3].on('data', (data) => {
+      told += data;
+      if (told.includes('\n')) {
+        chosen(`:${told.trim()}`);
+      }
+    });
+    server.on('error', failed);
+    server.on('exit', (status) => failed(new Error(`Xvfb ended with status ${status}`)));
+  });
+  return {
+    display,
+    stop: () => new Promise((ended) => {
+      server.removeAllListeners('exit');
+      server.on('exit', ended);
+      server.kill();
+    }),
+  };
+}
+
+// Keys sent to the browser's window by xdotool, as the X server's keyboard sends them.
+function sendKeys(display, keys) {
+  const env = {...process.env, DISPLAY: display};
+  const window = execFileSync(
+                     'xdotool', ['search', '--sync', '--onlyvisible', '--class', 'chromium'],
+                     {env, encoding: 'utf8'})
+                     .trim()
+                     .split('\n')[0];
+  execFileSync(
+      'xdotool', ['windowfocus', '--sync', window, 'key', '--delay', '100', ...keys], {env});
+}
+
+// The screen's text in device pixels, as the page shows it.
+const textSize = (tab) => tab.evaluate(
+    () => parseFloat(getComputedStyle(document.getElementById('screen')).fontSize) *
+        devicePixelRatio);
+const titleDrawn = (tab) => tab.waitForFunction(
+    () => document.querySelector('#screen > span:nth-child(19)')?.textContent.includes('<ENTER>'),
+    {timeout: 20000});
+
+test(
+    'browser zoom enlarges the screen, while the page is open and after a reload',
+    {skip: inFirefox && 'a window of Chromium\'s'}, async () => {
+      const x = await startXServer();
+      const {server, url} = await serveSite(process.env.HMEROLOGIO_SITE);
+      const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hmerologio-chromium-'));
+      const args = [
+        '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-sync',
+        `--user-data-dir=${profile}`, '--window-position=0,0', '--window-size=1200,900'
+      ];
+      if (process.getuid?.() === 0) {
+        args.push('--no-sandbox');  // Chromium will not start as root with its sandbox
+      }
+      const browser = await puppeteer.launch({
+        executablePath: chromiumPath(),
+        headless: false,
+        defaultViewport: null,  // the window's own size, as a user's
+        args,
+        env: {...process.env, DISPLAY: x.display},
+        pipe: true,
+      });
+      try {
+        const [tab] = await browser.pages();
+        await tab.goto(url + 'index.html');
+        await titleDrawn(tab);
+        const atFirst = await textSize(tab);
+        // Ctrl and + three times: 110%, 125%, 150%.
+        sendKeys(x.display, ['ctrl+plus', 'ctrl+plus', 'ctrl+plus']);
+        await tab.waitForFunction(() => devicePixelRatio === 1.5, {timeout: 20000});
+        await sleep(500);  // the page hears of the zoom at its next frame
+        const zoomed = await textSize(tab);
+        assert.ok(zoomed >= 1.4 * atFirst, `at 150% ${zoomed} device px, at 100% ${atFirst}`);
+
+        await tab.reload();
+        await titleDrawn(tab);
+        assert.equal(await tab.evaluate(() => devicePixelRatio), 1.5, 'the zoom kept');
+        const reloaded = await textSize(tab);
+        assert.ok(
+            reloaded >= 1.4 * atFirst,
+            `reloaded at 150%: ${reloaded} device px, at 100% ${atFirst}`);
+      } finally {
+        await browser.close();
+        await new Promise((closed) => server.close(closed));
+        await x.stop();
+        fs.rmSync(profile, {recursive: true, force: true});
+      }
+    });
