@@ -1,10 +1,18 @@
-// The page's hooks into the program's runtime. Over http the runtime fetches
-// hmerologio.wasm and compiles it as it streams; a page opened from disk may
+// The page's hooks into the program's runtime. Over http, start.js has
+// fetched hmerologio.wasm and compiled it as it streamed (hmerologioCompiled);
+// where it could not, the runtime does so itself. A page opened from disk may
 // fetch no file, so there the WebAssembly comes in a script of its own
 // (hmerologioWasm, in base64), added only then. Whatever fails on the way is
 // a rejected promise, which the page hears of (start.js): the runtime would
 // swallow an error thrown here. An abort tells the page that the program stopped.
-if (location.protocol === 'file:') {
+if (typeof hmerologioCompiled !== 'undefined') {
+  Module['instantiateWasm'] = (imports, started) => {
+    hmerologioCompiled.then(
+        (program) => WebAssembly.instantiate(program, imports)
+                         .then((instance) => started(instance, program)));
+    return {};
+  };
+} else if (location.protocol === 'file:') {
   Module['instantiateWasm'] = (imports, started) => {
     new Promise((loaded, failed) => {
       const script = document.createElement('script');

@@ -55,6 +55,16 @@
   if (location.protocol === 'file:') {
     return;
   }
+  // The program's WebAssembly, fetched and compiled as it streams from here
+  // on, while the browser still reads the program's script (program-hooks.js
+  // takes it); from a server that gives it another type, fetched whole.
+  if (typeof WebAssembly !== 'undefined' && WebAssembly.compileStreaming) {
+    window.hmerologioCompiled = WebAssembly.compileStreaming(fetch('hmerologio.wasm'))
+                                    .catch(
+                                        () => fetch('hmerologio.wasm')
+                                                  .then((response) => response.arrayBuffer())
+                                                  .then((bytes) => WebAssembly.compile(bytes)));
+  }
   const link = document.createElement('link');
   link.rel = 'manifest';
   link.href = manifest;

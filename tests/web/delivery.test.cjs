@@ -67,10 +67,12 @@ for (const name of ['chromium', 'firefox']) {
 // site to its offline worker.
 function startSpy() {
   window.__start = {compiled: [], workerAfterDrawing: []};
-  for (const name of ['instantiate', 'instantiateStreaming']) {
+  for (const name of ['compile', 'compileStreaming', 'instantiate', 'instantiateStreaming']) {
     const real = WebAssembly[name];
     WebAssembly[name] = (...args) => {
-      window.__start.compiled.push(name);
+      window.__start.compiled.push(
+          name === 'instantiate' && args[0] instanceof WebAssembly.Module ? 'instantiate a module' :
+                                                                            name);
       return real(...args);
     };
   }
@@ -102,7 +104,7 @@ for (const name of ['chromium', 'firefox']) {
           }
           assert.deepEqual(
               await tab.evaluate('window.__start'),
-              {compiled: ['instantiateStreaming'], workerAfterDrawing: [true]});
+              {compiled: ['compileStreaming', 'instantiate a module'], workerAfterDrawing: [true]});
           assert.deepEqual(tab.messages, []);
         });
       });
