@@ -1,10 +1,8 @@
-// The page's hooks into the program's runtime. Over http, start.js has
-// fetched hmerologio.wasm and compiled it as it streamed (hmerologioCompiled);
-// where it could not, the runtime does so itself. A page opened from disk may
-// fetch no file, so there the WebAssembly comes in a script of its own
-// (hmerologioWasm, in base64), added only then. Whatever fails on the way is
-// a rejected promise, which the page hears of (start.js): the runtime would
-// swallow an error thrown here. An abort tells the page that the program stopped.
+// The page's hooks into the program's runtime: the WebAssembly that start.js
+// compiled over http, or from disk (where a page may fetch no file) the copy in
+// a script of its own, added only then; and the program's abort, told to the
+// page. A failure on the way is a rejected promise, which start.js hears of:
+// the runtime would swallow an error thrown here.
 if (typeof hmerologioCompiled !== 'undefined') {
   Module['instantiateWasm'] = (imports, started) => {
     hmerologioCompiled.then(

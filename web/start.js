@@ -1,13 +1,9 @@
-// Runs once the page is read, before the program's script (both are
-// deferred, and run in order), so that it hears of whatever fails from then
-// on. Until the program draws its first screen, a sign that it cannot start
-// (its script missing or broken, or a browser that lacks what it needs) makes
-// the page say so in one line in the screen's place instead of staying black;
-// once the program has drawn, the screen stays, and only the program's own
-// stop (an abort) is said, in a line below it. Where the page comes from a
-// server, it names the page's manifest and, after the first screen, hands the
-// site to the offline worker (a page from disk has neither: a browser may
-// refuse to read them there).
+// The page's start, run before the program's script (both deferred, in
+// order) so that it hears of whatever fails: until the first screen, a program
+// that cannot start is said in one line in the screen's place; after it, the
+// screen stays, and only the program's own stop is said, below it. Over http
+// it also starts on the WebAssembly, names the manifest and, once the first
+// screen is drawn, hands the site to the offline worker.
 (() => {
   'use strict';
   const manifest = document.currentScript.dataset.manifest;

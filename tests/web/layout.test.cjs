@@ -1,8 +1,8 @@
 // The page's look as it loads, waits and prints: a loading line in the
 // screen's place until the first screen, no layout shift, a cursor mark that
 // blinks by a class and not by restyling at every frame, a focus ring that
-// can be seen, phones of every size held either way, and on paper the screen
-// alone, black on white.
+// can be seen, phones of every size held either way, browser zoom that lasts
+// across a reload, and on paper the screen alone, black on white.
 'use strict';
 const assert = require('node:assert/strict');
 const {execFileSync, spawn} = require('node:child_process');
