@@ -1,12 +1,27 @@
 // The page's start, run before the program's script (both deferred, in
 // order) so that it hears of whatever fails: until the first screen, a program
 // that cannot start is said in one line in the screen's place; after it, the
-// screen stays, and only the program's own stop is said, below it. Over http
-// it also starts on the WebAssembly, names the manifest and, once the first
-// screen is drawn, hands the site to the offline worker.
+// screen stays, and only the program's own stop is said, below it. It sets
+// the zoom in effect at load, before the first paint (the page waits for it to
+// render). Over http it also starts on the WebAssembly, names the manifest
+// and, once the first screen is drawn, hands the site to the offline worker.
 (() => {
   'use strict';
   const manifest = document.currentScript.dataset.manifest;
+
+  // A browser keeps its zoom for a site from one visit to the next: at load,
+  // the window's outer width is in the screen's pixels and its inner width in
+  // CSS pixels. Their ratio counts only where it is one of the browsers' zoom
+  // steps above 100%, and only on a desktop (an emulated window or a phone's
+  // may have any ratio, which is no zoom); below 100% the screen stays the
+  // window's size. The page's layout script follows the zoom from here on.
+  const zoomSteps = [1.1, 1.2, 1.25, 1.33, 1.5, 1.7, 1.75, 2, 2.4, 2.5, 3, 4, 5];
+  const stepTolerance = 0.015;  // a window's frame, a few pixels wide
+  const ratio = outerWidth / innerWidth;
+  const zoomStep = zoomSteps.find((step) => Math.abs(ratio / step - 1) <= stepTolerance);
+  if (zoomStep && matchMedia('(pointer: fine)').matches) {
+    document.documentElement.style.setProperty('--zoom', zoomStep);
+  }
   const loading = document.getElementById('loading');
   const firstScreenDrawn = () => loading.hidden;  // the page hides the loading line as it draws
 

@@ -311,9 +311,12 @@ test(
         const zoomed = await textSize(tab);
         assert.ok(zoomed >= 1.4 * atFirst, `at 150% ${zoomed} device px, at 100% ${atFirst}`);
 
+        await tab.evaluateOnNewDocument(loadSpy);
         await tab.reload();
         await titleDrawn(tab);
         assert.equal(await tab.evaluate(() => devicePixelRatio), 1.5, 'the zoom kept');
+        assert.equal(
+            await tab.evaluate(() => window.__shift), 0, 'the screen zoomed before it showed');
         const reloaded = await textSize(tab);
         assert.ok(
             reloaded >= 1.4 * atFirst,
