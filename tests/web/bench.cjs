@@ -12,8 +12,9 @@
 //  - the processor time of every process of the browser, by the kernel's
 //    counts (user and system time in /proc), over 10 s idle on a blank page,
 //    at the title, at a line entry and at the month view, as a share of a core;
-//  - Lighthouse's scores on desktop and on mobile, the median of 3 runs, when
-//    HMEROLOGIO_LIGHTHOUSE_MODULES names its node_modules (make bench-web).
+//  - Lighthouse's scores of both pages on desktop and on mobile, the median
+//    of 3 runs, when HMEROLOGIO_LIGHTHOUSE_MODULES names its node_modules
+//    (make bench-web).
 // The times are taken in the page itself (performance.now and the key
 // event's time stamp), so the DevTools connection adds nothing to them.
 //   HMEROLOGIO_SITE=build-web/site node tests/web/bench.cjs
@@ -352,19 +353,21 @@ async function lighthouseScores(modules, site) {
   const chrome = await launcher.launch(
       {chromePath: process.env.CHROME_PATH || chromiumPath(), chromeFlags, logLevel: 'silent'});
   try {
-    for (const [formFactor, config] of [['desktop', desktopConfig], ['mobile', undefined]]) {
-      const reports = [];
-      for (let run = 0; run < lighthouse_runs; ++run) {
-        const flags = {
-          port: chrome.port,
-          logLevel: 'error',
-          output: 'json',
-          onlyCategories: lighthouse_categories
-        };
-        reports.push((await lighthouse(url + 'index.html', flags, config)).lhr);
+    for (const file of ['index.html', 'greek.html']) {
+      for (const [formFactor, config] of [['desktop', desktopConfig], ['mobile', undefined]]) {
+        const reports = [];
+        for (let run = 0; run < lighthouse_runs; ++run) {
+          const flags = {
+            port: chrome.port,
+            logLevel: 'error',
+            output: 'json',
+            onlyCategories: lighthouse_categories
+          };
+          reports.push((await lighthouse(url + file, flags, config)).lhr);
+        }
+        console.log(`Lighthouse ${version}, ${file}, ${formFactor}, median of ${lighthouse_runs}: ${
+            lighthouseSummary(reports)}`);
       }
-      console.log(`Lighthouse ${version}, ${formFactor}, median of ${lighthouse_runs}: ${
-          lighthouseSummary(reports)}`);
     }
   } finally {
     chrome.kill();
