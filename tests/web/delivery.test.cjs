@@ -393,50 +393,54 @@ async function afterTheStart(tab) {
   })()`);
 }
 
-test('an error in a script after the first screen leaves the screen as it was drawn', async () => {
-  await withBrowserOf({name: 'chromium'}, async (browser) => {
-    const tab = await browser.open('index.html');
-    await tab.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
-    await tab.evaluate(`setTimeout(() => {
+for (const name of ['chromium', 'firefox']) {
+  test(
+      `an error in a script after the first screen, in ${name}, leaves the screen as it was drawn`,
+      async () => {
+        await withBrowserOf({name}, async (browser) => {
+          const tab = await browser.open('index.html');
+          await tab.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+          await tab.evaluate(`setTimeout(() => {
       throw new Error('a fault in a script');
     }); Promise.reject(new Error('a fault in a promise')); true`);
-    await tab.waitUntil(async () => tab.messages.length === 2, 'both errors told');
-    await tab.evaluate('new Promise((drawn) => requestAnimationFrame(() => drawn(true)))');
-    assert.deepEqual(
-        await afterTheStart(tab), {failed: false, stopped: false, screen: true, enabled: 7});
-    assert.equal(await tab.screen(), golden.title_screen);
-    await tab.press('Enter');
-    await tab.waitForLineEntryAt(21, 27, 'the month prompt: the program runs on');
-  });
-});
+          await tab.waitUntil(async () => tab.messages.length === 2, 'both errors told');
+          await tab.evaluate('new Promise((drawn) => requestAnimationFrame(() => drawn(true)))');
+          assert.deepEqual(
+              await afterTheStart(tab), {failed: false, stopped: false, screen: true, enabled: 7});
+          assert.equal(await tab.screen(), golden.title_screen);
+          await tab.press('Enter');
+          await tab.waitForLineEntryAt(21, 27, 'the month prompt: the program runs on');
+        });
+      });
 
-test(
-    'a program that stops after its first screen: the screen stays, one line says so in the' +
-        ' page\'s language, as an alert, no key reaches the program, and it can start again',
-    async () => {
-      await withBrowserOf({name: 'chromium'}, async (browser) => {
-        for (const [page, stopped] of [
-                 [pages[0], 'To prOgramma stamAthse apO sfAlma. NEa ekkInhsh'],
-                 [pages[1], 'Το πρόγραμμα σταμάτησε από σφάλμα. Νέα εκκίνηση']]) {
-          const tab = await browser.open(page.file);
-          await tab.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
-          await tab.evaluate(`setTimeout(() => abort('planted')); true`);
-          await tab.waitUntil(
-              () => tab.evaluate(`document.getElementById('stopped').checkVisibility()`),
-              'the line that says the program stopped');
-          assert.deepEqual(
-              await afterTheStart(tab), {failed: false, stopped: true, screen: true, enabled: 0});
-          assert.deepEqual(
-              await tab.evaluate(`(() => {
+  test(
+      `a program that stops after its first screen, in ${name}: the screen stays, one line says` +
+          ' so in the page\'s language, as an alert, no key reaches the program, and it can start' +
+          ' again',
+      async () => {
+        await withBrowserOf({name}, async (browser) => {
+          for (const [page, stopped] of [
+                   [pages[0], 'To prOgramma stamAthse apO sfAlma. NEa ekkInhsh'],
+                   [pages[1], 'Το πρόγραμμα σταμάτησε από σφάλμα. Νέα εκκίνηση']]) {
+            const tab = await browser.open(page.file);
+            await tab.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+            await tab.evaluate(`setTimeout(() => abort('planted')); true`);
+            await tab.waitUntil(
+                () => tab.evaluate(`document.getElementById('stopped').checkVisibility()`),
+                'the line that says the program stopped');
+            assert.deepEqual(
+                await afterTheStart(tab), {failed: false, stopped: true, screen: true, enabled: 0});
+            assert.deepEqual(
+                await tab.evaluate(`(() => {
             const line = document.getElementById('stopped');
             return {text: line.textContent, role: line.getAttribute('role'),
               focus: document.activeElement.id};
           })()`),
-              {text: stopped, role: 'alert', focus: 'reload'});
-          assert.equal(await tab.screen(), page.title());
+                {text: stopped, role: 'alert', focus: 'reload'});
+            assert.equal(await tab.screen(), page.title());
 
-          // The screen takes the focus again at a click, but no key reaches the program.
-          await tab.evaluate(`(() => {
+            // The screen takes the focus again at a click, but no key reaches the program.
+            await tab.evaluate(`(() => {
             window.__keysTaken = 0;
             const taken = _hmerologio_key_pressed;
             _hmerologio_key_pressed = (...key) => {
@@ -444,17 +448,18 @@ test(
               return taken(...key);
             };
           })()`);
-          const errors = tab.messages.length;
-          await tab.tab.click('#screen');
-          await tab.press('Enter');
-          await tab.evaluate('new Promise((drawn) => requestAnimationFrame(() => drawn(true)))');
-          assert.equal(await tab.evaluate('window.__keysTaken'), 0, 'a key reached the program');
-          assert.equal(await tab.screen(), page.title());
-          assert.equal(tab.messages.length, errors, tab.messages.join('\n'));
+            const errors = tab.messages.length;
+            await tab.tab.click('#screen');
+            await tab.press('Enter');
+            await tab.evaluate('new Promise((drawn) => requestAnimationFrame(() => drawn(true)))');
+            assert.equal(await tab.evaluate('window.__keysTaken'), 0, 'a key reached the program');
+            assert.equal(await tab.screen(), page.title());
+            assert.equal(tab.messages.length, errors, tab.messages.join('\n'));
 
-          await Promise.all([tab.tab.waitForNavigation(), tab.tab.click('#reload')]);
-          await titleThenPrompt(tab, page);
-          await tab.tab.close();
-        }
+            await Promise.all([tab.tab.waitForNavigation(), tab.tab.click('#reload')]);
+            await titleThenPrompt(tab, page);
+            await tab.tab.close();
+          }
+        });
       });
-    });
+}
