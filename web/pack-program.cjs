@@ -1,12 +1,12 @@
 #!/usr/bin/env node
-// Makes the site's hmerologio.js: the program's script with its WebAssembly
-// inside, gzip-compressed and in base64, so that the page starts where a
-// browser fetches no file (from disk) and one visit stays small.
-//   node pack-program.cjs <linked .js> <linked .wasm> <site's .js>
+// Makes the site's hmerologio-wasm.js: the program's WebAssembly in base64 in
+// a script, for a page opened from disk, where a browser fetches no file but
+// runs the scripts beside the page. Over http the .wasm itself is fetched, so
+// this copy is never sent; it stays uncompressed, so that its unpacking needs
+// nothing a browser may lack.
+//   node pack-program.cjs <linked .wasm> <site's hmerologio-wasm.js>
 'use strict';
 const fs = require('node:fs');
-const zlib = require('node:zlib');
 
-const [script, wasm, packed] = process.argv.slice(2);
-const inside = zlib.gzipSync(fs.readFileSync(wasm), {level: 9}).toString('base64');
-fs.writeFileSync(packed, `var hmerologioWasm = '${inside}';\n${fs.readFileSync(script, 'utf8')}`);
+const [wasm, packed] = process.argv.slice(2);
+fs.writeFileSync(packed, `var hmerologioWasm = '${fs.readFileSync(wasm).toString('base64')}';\n`);

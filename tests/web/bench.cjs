@@ -1,23 +1,27 @@
 #!/usr/bin/env node
 // The web edition's figures, a benchmark and not a test (`make bench-web`):
-//  - what one visit transfers: each file of the site and the total,
-//    compressed with gzip -9; and what tools/serve-site sent on a first
+//  - what one visit transfers: each file of the site that is fetched over
+//    http and the total, compressed with gzip -9 (the WebAssembly's copy for
+//    a page opened from disk apart); and what tools/serve-site sent on a first
 //    visit and on a repeat visit (headers included, the worker's requests too);
 //  - from navigation to the complete title screen in headless Chromium,
 //    over 20 loads with the browser's cache off: the median, also with the
 //    processor slowed down 4 times (DevTools' CPU throttling);
 //  - from a "+" keydown to the complete next month view in the page's
 //    document, over 200 steps: the median and the 99th percentile;
-//  - the processor time of the renderer, its main thread and the GPU process
-//    over 10 s idle at a line entry and at the month view, as a share of a core;
-//  - Lighthouse's scores on desktop and on mobile, the median of 3 runs, when
-//    HMEROLOGIO_LIGHTHOUSE_MODULES names its node_modules (make bench-web).
+//  - the processor time of every process of the browser, by the kernel's
+//    counts (user and system time in /proc), over 10 s idle on a blank page,
+//    at the title, at a line entry and at the month view, as a share of a core;
+//  - Lighthouse's scores of both pages on desktop and on mobile, the median
+//    of 3 runs, when HMEROLOGIO_LIGHTHOUSE_MODULES names its node_modules
+//    (make bench-web).
 // The times are taken in the page itself (performance.now and the key
 // event's time stamp), so the DevTools connection adds nothing to them.
 //   HMEROLOGIO_SITE=build-web/site node tests/web/bench.cjs
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
+const {execFileSync} = require('node:child_process');
 const {pathToFileURL} = require('node:url');
 const zlib = require('node:zlib');
 const {Browser, chromiumPath, sleep} = require('./browser.cjs');
@@ -77,20 +81,28 @@ function siteFiles(site, folder = '') {
       .sort();
 }
 
+// The site's one file that no visit over http fetches.
+const diskOnly = 'hmerologio-wasm.js';
+
 function siteSizes(site) {
   let raw = 0;
   let packed = 0;
-  console.log('what one visit transfers, every file of the site under gzip -9:');
-  for (const file of siteFiles(site)) {
-    const bytes = fs.readFileSync(path.join(site, file));
+  const line = (file, bytes) => {
     const gzipped = zlib.gzipSync(bytes, {level: 9}).length;
-    raw += bytes.length;
-    packed += gzipped;
     console.log(`  ${file.padEnd(24)} ${kilobytes(gzipped).padStart(9)}  (${
         kilobytes(bytes.length)} as it is)`);
+    return gzipped;
+  };
+  console.log('what one visit transfers, every file fetched over http under gzip -9:');
+  for (const file of siteFiles(site).filter((name) => name !== diskOnly)) {
+    const bytes = fs.readFileSync(path.join(site, file));
+    raw += bytes.length;
+    packed += line(file, bytes);
   }
   console.log(
       `  ${'total'.padEnd(24)} ${kilobytes(packed).padStart(9)}  (${kilobytes(raw)} as it is)`);
+  console.log('and the file only a page opened from disk reads:');
+  line(diskOnly, fs.readFileSync(path.join(site, diskOnly)));
 }
 
 async function waitForTitle(page) {
@@ -189,53 +201,99 @@ async function plusSteps(browser) {
   await page.tab.close();
 }
 
-// The processor time the browser spends on a page that waits for a key, over
-// idle_seconds after it has settled, as a share of one core: the renderer
-// processes (the page's main thread, its compositor and the rest), the
-// main thread alone (DevTools' TaskDuration) and the GPU process, which
-// composites the frames. Once at a line entry, where the cursor mark
-// blinks, and once at the month view, where it is hidden.
+// The processor time the browser spends on a page that waits for a key, by
+// the kernel's counts: user and system time of the browser's process and
+// every process below it (renderers, GPU, utility), over idle_seconds after
+// the page has settled, as a share of one core. A blank page in the same
+// browser is the floor; then the title, a line entry (the month prompt,
+// where the cursor mark blinks) and the month view (where it is hidden).
 async function idleProcessorUse() {
   // A browser of its own, with no renderer left over from other measurements.
   const browser = await Browser.launch();
   try {
-    await idleAtPrompts(browser);
+    await idleAtScreens(browser);
   } finally {
     await browser.close();
   }
 }
 
-async function idleAtPrompts(browser) {
-  const system = await browser.browser.target().createCDPSession();
-  const processTimes = async () => {
-    const {processInfo} = await system.send('SystemInfo.getProcessInfo');
-    const seconds = (type) => processInfo.filter((process) => process.type === type)
-                                  .reduce((sum, process) => sum + process.cpuTime, 0);
-    return {renderer: seconds('renderer'), gpu: seconds('GPU')};
+const clockTicks = Number(execFileSync('getconf', ['CLK_TCK'], {encoding: 'utf8'}));
+
+// Each process below `root` (itself included) with its user and system time in seconds.
+function processTreeTimes(root) {
+  const stats = new Map();
+  for (const name of fs.readdirSync('/proc').filter((entry) => /^\d+$/.test(entry))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      // The fields after the command's name, which is in parentheses and may hold blanks.
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      stats.set(Number(name), {
+        parent: Number(fields[1]),
+        seconds: (Number(fields[11]) + Number(fields[12])) / clockTicks
+      });
+    } catch {
+      // the process ended while the list was read
+    }
+  }
+  const times = new Map();
+  const visit = (pid) => {
+    times.set(pid, stats.get(pid).seconds);
+    for (const [child, {parent}] of stats) {
+      if (parent === pid) {
+        visit(child);
+      }
+    }
   };
-  const page = await browser.open('index.html');
-  await page.cdp.send('Performance.enable');
-  const mainThread = async () => (await page.cdp.send('Performance.getMetrics'))
-                                     .metrics.find((metric) => metric.name === 'TaskDuration')
-                                     .value;
-  const share = (seconds) => `${((100 * seconds) / idle_seconds).toFixed(2)}%`;
-  const measure = async (where) => {
+  if (stats.has(root)) {
+    visit(root);
+  }
+  return times;
+}
+
+// The processor time the browser's processes spent over `seconds`; a
+// process that came meanwhile counts from its start, one that ended is lost.
+async function browserProcessorTime(root, seconds) {
+  const before = processTreeTimes(root);
+  await sleep(seconds * 1000);
+  let spent = 0;
+  for (const [pid, time] of processTreeTimes(root)) {
+    spent += time - (before.get(pid) ?? 0);
+  }
+  return spent;
+}
+
+async function idleAtScreens(browser) {
+  const root = browser.browser.process().pid;
+  const share = (seconds) => (100 * seconds) / idle_seconds;
+  const measure = async () => {
     await sleep(settle_ms);
-    const before = {...(await processTimes()), main: await mainThread()};
-    await sleep(idle_seconds * 1000);
-    const after = {...(await processTimes()), main: await mainThread()};
-    console.log(`idle ${idle_seconds} s at ${where}, of one core: renderer ${
-        share(after.renderer - before.renderer)} (its main thread ${
-        share(after.main - before.main)}), GPU process ${share(after.gpu - before.gpu)}`);
+    return share(await browserProcessorTime(root, idle_seconds));
   };
-  await page.reachMonthPrompt();
-  await measure('the month prompt');
+  const blankTab = await browser.browser.newPage();
+  await blankTab.goto('about:blank');
+  const blank = await measure();
+  await blankTab.close();
+
+  const page = await browser.open('index.html');
+  const shares = {};
+  await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+  shares['the title'] = await measure();
+  await page.press('Enter');
+  await page.waitForLineEntryAt(21, 27, 'the month prompt');
+  shares['a line entry (the month prompt)'] = await measure();
   await page.typeLine('10');
   await page.waitForLineEntryAt(22, 27, 'the year prompt');
   await page.typeLine('1582');
   await page.waitForText(navigation_last_row, 'the month view of October 1582');
-  await measure('the month view');
+  shares['the month view'] = await measure();
   await page.tab.close();
+
+  console.log(`idle ${idle_seconds} s, every browser process by /proc, of one core: a blank page ${
+      blank.toFixed(2)}%`);
+  for (const [where, value] of Object.entries(shares)) {
+    console.log(`  ${where.padEnd(32)} ${value.toFixed(2)}% (${
+        (value - blank).toFixed(2)} above the blank page)`);
+  }
 }
 
 // Lighthouse and chrome-launcher, which are ES modules, from their node_modules.
@@ -295,19 +353,21 @@ async function lighthouseScores(modules, site) {
   const chrome = await launcher.launch(
       {chromePath: process.env.CHROME_PATH || chromiumPath(), chromeFlags, logLevel: 'silent'});
   try {
-    for (const [formFactor, config] of [['desktop', desktopConfig], ['mobile', undefined]]) {
-      const reports = [];
-      for (let run = 0; run < lighthouse_runs; ++run) {
-        const flags = {
-          port: chrome.port,
-          logLevel: 'error',
-          output: 'json',
-          onlyCategories: lighthouse_categories
-        };
-        reports.push((await lighthouse(url + 'index.html', flags, config)).lhr);
+    for (const file of ['index.html', 'greek.html']) {
+      for (const [formFactor, config] of [['desktop', desktopConfig], ['mobile', undefined]]) {
+        const reports = [];
+        for (let run = 0; run < lighthouse_runs; ++run) {
+          const flags = {
+            port: chrome.port,
+            logLevel: 'error',
+            output: 'json',
+            onlyCategories: lighthouse_categories
+          };
+          reports.push((await lighthouse(url + file, flags, config)).lhr);
+        }
+        console.log(`Lighthouse ${version}, ${file}, ${formFactor}, median of ${lighthouse_runs}: ${
+            lighthouseSummary(reports)}`);
       }
-      console.log(`Lighthouse ${version}, ${formFactor}, median of ${lighthouse_runs}: ${
-          lighthouseSummary(reports)}`);
     }
   } finally {
     chrome.kill();
