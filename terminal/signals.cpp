@@ -198,7 +198,12 @@ bool SignalHandlers::stop_for_the_terminal() {
   return continue_flag.exchange(false);
 }
 
-bool in_the_foreground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+// A terminal that is not the program's controlling terminal (under setsid, or
+// reached by redirection) has no job control: it is the program's alone.
+bool in_the_foreground() {
+  const pid_t owner = tcgetpgrp(STDIN_FILENO);
+  return owner == getpgrp() || (owner < 0 && errno == ENOTTY);
+}
 
 SignalsBlocked::SignalsBlocked() {
   sigset_t every_signal{};

@@ -111,8 +111,8 @@ class SignalHandlers {
   std::vector<std::pair<int, struct sigaction>> previous_;
 };
 
-// Whether the program's process group has the terminal: a background process
-// must not touch the terminal's modes.
+// Whether the program's process group has the terminal, or a terminal without
+// job control: a background process must not touch the terminal's modes.
 bool in_the_foreground();
 
 // While it lives, no signal reaches the calling thread; the threads started
