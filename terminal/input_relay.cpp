@@ -90,13 +90,17 @@ void InputRelay::resume() {
   changed_.notify_all();
 }
 
-// The relay stopped first, so that no byte read before the drop reaches the
-// library after it, and none typed after it is read.
-void InputRelay::stop_reading_and_drop_waiting() {
+void InputRelay::stop_reading() {
   std::unique_lock lock(mutex_);
   reading_over_ = true;
   write_wake_byte(control_[1]);
   changed_.wait(lock, [this] { return paused_; });
+}
+
+// After stop_reading(), so that no byte read before the drop reaches the
+// library after it, and none typed after it is read.
+void InputRelay::drop_waiting() {
+  std::lock_guard lock(mutex_);
   pending_.clear();
   tcflush(STDIN_FILENO, TCIFLUSH);
   drain_pipe(relayed_[0]);

@@ -39,10 +39,11 @@ class InputRelay {
   void resume();
 
   // At the end: reads no more of the terminal, whatever resume() says, so that
-  // what is typed from here on stays in its input queue for the shell; and
-  // drops every byte typed before and not yet taken by the library, in the
+  // what is typed from here on stays in its input queue for the shell.
+  void stop_reading();
+  // Drops every byte typed before and not yet taken by the library, in the
   // terminal's input queue and in the relay.
-  void stop_reading_and_drop_waiting();
+  void drop_waiting();
 
  private:
   bool paused_now() const;

@@ -4,8 +4,6 @@
 // the same spelling; the real functions are enough.
 #define NCURSES_NOMACROS
 #include <curses.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <array>
 #include <optional>
@@ -118,16 +116,6 @@ void set_key_modes() {
   nodelay(stdscr, TRUE);
   set_escdelay(escape_delay_ms);
   def_prog_mode();  // without it the next endwin/refresh cycle would undo the above
-}
-
-void make_special_characters_ordinary() {
-  termios modes{};
-  tcgetattr(STDIN_FILENO, &modes);
-  for (const int special : {VINTR, VQUIT, VSUSP, VLNEXT, VDISCARD}) {
-    modes.c_cc[special] = _POSIX_VDISABLE;
-  }
-  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
-  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
 }
 
 void KeyReader::learn_the_terminals_keys() {

@@ -17,11 +17,6 @@
 
 namespace hmerologio::terminal {
 
-// The terminal's special characters become ordinary keys, the quit character
-// among them: the break key (Ctrl+\) comes with the keys, and the input relay
-// takes it out. Switched before anything is written, so that output stuck from
-// the start cannot leave them to the terminal.
-void make_special_characters_ordinary();
 // The terminal library's key modes, with the special characters kept ordinary
 // across its stops and resumes. Needs the library's current screen.
 void set_key_modes();

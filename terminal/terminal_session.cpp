@@ -49,17 +49,8 @@ bool take_the_locale() {
   return locale_is_utf8();
 }
 
-termios TerminalSession::modes_found() {
-  termios modes{};
-  if (tcgetattr(STDIN_FILENO, &modes) != 0) {
-    throw TerminalUnusable(not_a_terminal_text);
-  }
-  return modes;
-}
-
 TerminalSession::TerminalSession(console::Lettering lettering)
-    : found_modes_(modes_found()),
-      bell_pitch_(bell_pitch_for(terminal_type())),
+    : bell_pitch_(bell_pitch_for(terminal_type())),
       utf8_(take_the_locale()),
       painter_(lettering, utf8_),
       bells_([this] { ring_bell(); }, end_signalled) {
@@ -107,7 +98,7 @@ TerminalSession::~TerminalSession() {
     const OutputSection output(output_mutex_, stuck_output_watch_);
     painter_.show_cursor_mark(true);
     endwin();
-    tcsetattr(STDIN_FILENO, TCSANOW, &found_modes_);
+    found_modes_.give_back();
     write_all(bell_pitch_.given_back);
     leave_last_screen_readable();
   }
@@ -152,10 +143,22 @@ std::optional<console::Key> TerminalSession::next_key() {
   return keys_.next_key();
 }
 
+// The typing modes change before the drop, so that every key typed after it
+// is typed as for the shell: an ENTER then ends the shell's next line.
 void TerminalSession::stop_reading_and_drop_keys() {
   std::lock_guard lock(output_mutex_);
-  input_.stop_reading_and_drop_waiting();
+  input_.stop_reading();
+  typing_left_to_the_shell_ = true;
+  leave_typing_to_the_shell();
+  input_.drop_waiting();
   keys_.drop_waiting_keys();
+}
+
+// Kept as the library's own modes, which it sets again after a stop.
+void TerminalSession::leave_typing_to_the_shell() {
+  if (found_modes_.give_typing_back()) {
+    def_prog_mode();
+  }
 }
 
 // Stops as at the end: the modes as found, the cursor mark shown, the normal
@@ -171,7 +174,7 @@ void TerminalSession::stop_as_asked() {
   {
     const OutputSection output(output_mutex_, stuck_output_watch_);
     endwin();
-    tcsetattr(STDIN_FILENO, TCSANOW, &found_modes_);
+    tcsetattr(STDIN_FILENO, TCSANOW, &found_modes_.modes());
     write_all(bell_pitch_.given_back);
   }
   if (!take_continue_signal()) {
@@ -190,6 +193,9 @@ void TerminalSession::continue_after_stop() {
     endwin();  // a stop the program could not see: leave as for a seen one
   }
   reset_prog_mode();
+  if (typing_left_to_the_shell_) {
+    leave_typing_to_the_shell();  // where the end began with the terminal the shell's
+  }
   write_all(bell_pitch_.for_the_run);
   // The library would set the keypad mode again only at the next key it reads,
   // and that key would arrive in the other mode, as Esc and text.

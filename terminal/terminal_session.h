@@ -16,6 +16,7 @@
 #include "terminal/screen_painter.h"
 #include "terminal/signals.h"
 #include "terminal/stuck_output_watch.h"
+#include "terminal/terminal_modes.h"
 
 struct screen;  // the terminal library's SCREEN
 
@@ -38,8 +39,8 @@ class TerminalSession {
 
   void paint(const console::Screen& screen);
   std::optional<console::Key> next_key();
-  // At the end: nothing more is read from the terminal, and the keys typed
-  // before are dropped.
+  // At the end: nothing more is read from the terminal, the keys typed before
+  // are dropped, and what is typed from here on is typed as for the shell.
   void stop_reading_and_drop_keys();
 
   // Readable while a key waits; hung up once the terminal has gone away.
@@ -59,22 +60,23 @@ class TerminalSession {
   BellPlayer& bells() { return bells_; }
 
  private:
-  static termios modes_found();
   void take_the_screen();
+  void leave_typing_to_the_shell();
   void ring_bell();
   void wait_for_the_terminal();
   void take_current_size();
   void leave_last_screen_readable();
 
-  const termios found_modes_;
+  const FoundModes found_modes_;              // first: given back whichever way the start fails
   WakePipe wake_pipe_{WakeOn::every_signal};  // before the handlers that write to it
   SignalHandlers handlers_;
   std::timed_mutex output_mutex_;  // held by every OutputSection
-  StuckOutputWatch stuck_output_watch_{found_modes_, output_mutex_};
+  StuckOutputWatch stuck_output_watch_{found_modes_.modes(), output_mutex_};
   const BellPitch bell_pitch_;
   const bool utf8_;  // takes the locale, before the key reader reads its character set
   ScreenPainter painter_;
   bool alternate_screen_ = false;
+  bool typing_left_to_the_shell_ = false;
   ::screen* curses_ = nullptr;
   InputRelay input_;
   KeyReader keys_;

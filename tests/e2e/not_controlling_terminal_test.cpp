@@ -3,6 +3,7 @@
 // control: the program takes it as its own and gives it back as it found it
 // at every end.
 #include <csignal>
+#include <ostream>
 #include <string>
 #include <string_view>
 

@@ -1,0 +1,61 @@
+#include "terminal/terminal_modes.h"
+
+#include <unistd.h>
+
+#include <array>
+
+#include "terminal/signals.h"
+#include "terminal/terminal_unusable.h"
+
+namespace hmerologio::terminal {
+namespace {
+
+constexpr tcflag_t typing_input_flags = ICRNL | INLCR | IGNCR | IUTF8;
+constexpr tcflag_t typing_local_flags = ICANON | IEXTEN;
+constexpr std::array typing_characters{VEOF,     VEOL,   VEOL2, VERASE, VWERASE,
+                                       VKILL,    VREPRINT, VLNEXT, VMIN, VTIME};
+
+tcflag_t with_bits_of(tcflag_t now, tcflag_t found, tcflag_t bits) {
+  return (now & ~bits) | (found & bits);
+}
+
+bool set_modes(const termios& modes) {
+  return in_the_foreground() && tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0;
+}
+
+}  // namespace
+
+FoundModes::FoundModes() {
+  if (tcgetattr(STDIN_FILENO, &found_) != 0) {
+    throw TerminalUnusable(not_a_terminal_text);
+  }
+}
+
+void FoundModes::give_back() const { set_modes(found_); }
+
+bool FoundModes::give_typing_back() const {
+  termios now{};
+  return tcgetattr(STDIN_FILENO, &now) == 0 && set_modes(with_typing_modes(now, found_));
+}
+
+termios with_typing_modes(const termios& now, const termios& found) {
+  termios modes = now;
+  modes.c_iflag = with_bits_of(now.c_iflag, found.c_iflag, typing_input_flags);
+  modes.c_lflag = with_bits_of(now.c_lflag, found.c_lflag, typing_local_flags);
+  for (const int character : typing_characters) {
+    modes.c_cc[character] = found.c_cc[character];
+  }
+  return modes;
+}
+
+void make_special_characters_ordinary() {
+  termios modes{};
+  tcgetattr(STDIN_FILENO, &modes);
+  for (const int special : {VINTR, VQUIT, VSUSP, VLNEXT, VDISCARD}) {
+    modes.c_cc[special] = _POSIX_VDISABLE;
+  }
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+}  // namespace hmerologio::terminal
