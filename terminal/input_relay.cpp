@@ -18,6 +18,8 @@ namespace {
 
 // Ctrl+\, the break key.
 constexpr char break_byte = 0x1C;
+constexpr char newline = '\n';
+constexpr char enter = '\r';
 constexpr std::size_t most_read_at_once = 256;
 // As ps, top and the debugger show the thread.
 constexpr const char* thread_name = "input-relay";
@@ -88,6 +90,11 @@ void InputRelay::resume() {
     in_background_ = false;
   }
   changed_.notify_all();
+}
+
+void InputRelay::take_newlines_typed_ahead_as_enter(std::size_t bytes) {
+  std::lock_guard lock(mutex_);
+  typed_ahead_ = bytes;
 }
 
 void InputRelay::stop_reading() {
@@ -174,6 +181,10 @@ void InputRelay::take_from_terminal() {
   std::array<char, most_read_at_once> bytes;
   const ssize_t length = read(terminal_, bytes.data(), most);
   if (length > 0) {
+    const std::size_t typed_ahead = std::min(typed_ahead_, static_cast<std::size_t>(length));
+    std::replace(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(typed_ahead), newline,
+                 enter);
+    typed_ahead_ -= typed_ahead;
     pending_.append(bytes.data(), static_cast<std::size_t>(length));
     relay_pending();
   } else if (length < 0 && errno == EIO && terminal_is_anothers()) {

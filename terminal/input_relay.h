@@ -10,6 +10,7 @@
 
 #include <array>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -37,6 +38,11 @@ class InputRelay {
   // way and none will start before resume().
   void pause();
   void resume();
+
+  // The first `bytes` bytes read were typed before the program took the
+  // terminal, in modes that turned ENTER into a newline: each newline among
+  // them reaches the library as ENTER.
+  void take_newlines_typed_ahead_as_enter(std::size_t bytes);
 
   // At the end: reads no more of the terminal, whatever resume() says, so that
   // what is typed from here on stays in its input queue for the shell.
@@ -68,7 +74,8 @@ class InputRelay {
   bool terminal_lost_ = false;
   bool reading_over_ = false;  // the waiting keys dropped at the end
   bool finishing_ = false;
-  std::thread thread_;  // last: it uses everything above
+  std::size_t typed_ahead_ = 0;  // bytes still to read that were typed ahead
+  std::thread thread_;           // last: it uses everything above
 };
 
 }  // namespace hmerologio::terminal

@@ -1,5 +1,6 @@
 #include "terminal/terminal_modes.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <array>
@@ -12,8 +13,8 @@ namespace {
 
 constexpr tcflag_t typing_input_flags = ICRNL | INLCR | IGNCR | IUTF8;
 constexpr tcflag_t typing_local_flags = ICANON | IEXTEN;
-constexpr std::array typing_characters{VEOF,     VEOL,   VEOL2, VERASE, VWERASE,
-                                       VKILL,    VREPRINT, VLNEXT, VMIN, VTIME};
+constexpr std::array typing_characters{VEOF,  VEOL,     VEOL2,  VERASE, VWERASE,
+                                       VKILL, VREPRINT, VLNEXT, VMIN,   VTIME};
 
 tcflag_t with_bits_of(tcflag_t now, tcflag_t found, tcflag_t bits) {
   return (now & ~bits) | (found & bits);
@@ -38,6 +39,10 @@ bool FoundModes::give_typing_back() const {
   return tcgetattr(STDIN_FILENO, &now) == 0 && set_modes(with_typing_modes(now, found_));
 }
 
+bool newline_typed_was_enter(const termios& modes) {
+  return (modes.c_iflag & ICRNL) != 0 && (modes.c_iflag & (INLCR | IGNCR)) == 0;
+}
+
 termios with_typing_modes(const termios& now, const termios& found) {
   termios modes = now;
   modes.c_iflag = with_bits_of(now.c_iflag, found.c_iflag, typing_input_flags);
@@ -56,6 +61,16 @@ void make_special_characters_ordinary() {
   }
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
   tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+// In canonical modes the terminal counts only complete lines, in which every
+// newline typed ahead stands.
+std::size_t bytes_typed_ahead() {
+  int waiting = 0;
+  if (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting < 0) {
+    return 0;
+  }
+  return static_cast<std::size_t>(waiting);
 }
 
 }  // namespace hmerologio::terminal

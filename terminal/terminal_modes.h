@@ -37,10 +37,18 @@ class FoundModes {
 // or echo, since an echo would land on the program's screen.
 termios with_typing_modes(const termios& now, const termios& found);
 
+// Whether these modes turn the ENTER key's CR into a newline, so that a
+// newline typed under them was ENTER.
+bool newline_typed_was_enter(const termios& modes);
+
 // The terminal's special characters become ordinary keys, the quit character
 // among them: the break key (Ctrl+\) comes with the keys, and the input relay
 // takes it out. Switched before anything is written, so that output stuck from
 // the start cannot leave them to the terminal.
 void make_special_characters_ordinary();
+
+// How many bytes wait on the terminal in complete lines, typed before the
+// program takes it and read in the modes it found.
+std::size_t bytes_typed_ahead();
 
 }  // namespace hmerologio::terminal

@@ -62,6 +62,11 @@ TerminalSession::TerminalSession(console::Lettering lettering)
   check_terminal_type();
   wait_for_the_terminal();
   make_special_characters_ordinary();
+  // Counted while the found modes still read the typing, before the library
+  // changes them.
+  if (newline_typed_was_enter(found_modes_.modes())) {
+    input_.take_newlines_typed_ahead_as_enter(bytes_typed_ahead());
+  }
   {
     // Every write of the start under the watch, for a terminal that stopped
     // reading before the program came.

@@ -1,10 +1,13 @@
 // The terminal's modes at the edges of a run, worked out without a terminal:
-// the typing given back to the shell while the last tones play out.
+// the typing given back to the shell while the last tones play out, and
+// whether a newline typed ahead was ENTER.
 #include "terminal/terminal_modes.h"
 
 #include <termios.h>
 #include <unistd.h>
 
+#include <ostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -63,13 +66,38 @@ TEST(TypingGivenBack, TypesTheShellsLineInTheFoundModes) {
 TEST(TypingGivenBack, LeavesEchoSignalsFlowControlAndOutputAsTheProgramHasThem) {
   const termios now = program_modes();
   const termios typing = with_typing_modes(now, cooked_modes());
-  EXPECT_EQ(typing.c_lflag & (ECHO | ECHOE | ECHOK | ISIG), now.c_lflag & (ECHO | ECHOE | ECHOK | ISIG));
+  EXPECT_EQ(typing.c_lflag & (ECHO | ECHOE | ECHOK | ISIG),
+            now.c_lflag & (ECHO | ECHOE | ECHOK | ISIG));
   EXPECT_EQ(typing.c_iflag & (IXON | IXOFF), 0U);
   EXPECT_EQ(typing.c_oflag, now.c_oflag);
   for (const int special : {VINTR, VQUIT, VSUSP}) {
     EXPECT_EQ(typing.c_cc[special], _POSIX_VDISABLE) << "special character " << special;
   }
 }
+
+// Only where CR became a newline, and neither a newline CR nor CR dropped.
+struct TypedAheadCase {
+  const char* name;
+  tcflag_t input_flags;
+  bool newline_was_enter;
+};
+
+void PrintTo(const TypedAheadCase& typed_ahead, std::ostream* out) { *out << typed_ahead.name; }
+
+class NewlineTypedAhead : public ::testing::TestWithParam<TypedAheadCase> {};
+
+TEST_P(NewlineTypedAhead, WasEnterOnlyWhereCrBecameNewline) {
+  termios found = cooked_modes();
+  found.c_iflag = GetParam().input_flags;
+  EXPECT_EQ(newline_typed_was_enter(found), GetParam().newline_was_enter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, NewlineTypedAhead,
+                         ::testing::Values(TypedAheadCase{"CrToNewline", ICRNL | IXON, true},
+                                           TypedAheadCase{"CrKept", IXON, false},
+                                           TypedAheadCase{"NewlineToCrToo", ICRNL | INLCR, false},
+                                           TypedAheadCase{"CrIgnored", ICRNL | IGNCR, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hmerologio::terminal
