@@ -76,8 +76,11 @@ int run_program(const char* program_name, console::Lettering lettering,
   } catch (const TerminalUnusable& unusable) {
     tell_user(program_name, lettered(unusable.what(), lettering, unusable.named_type));
     return console::exit_status::terminal_unusable;
-  } catch (const std::exception&) {
-    tell_user(program_name, lettered(unexpected_error_text, lettering));
+  } catch (const std::exception& error) {
+    // What failed, as the system words it (a pipe or a thread it could not make).
+    const std::string what = error.what();
+    tell_user(program_name,
+              lettered(std::string(unexpected_error_text) + ": " + what, lettering, what));
     return console::exit_status::unexpected_error;
   }
 }

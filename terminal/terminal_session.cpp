@@ -80,7 +80,7 @@ TerminalSession::TerminalSession(console::Lettering lettering)
 void TerminalSession::take_the_screen() {
   curses_ = newterm(nullptr, stdout, input_.library_input());
   if (curses_ == nullptr) {
-    throw unknown_terminal_type(terminal_type());
+    throw library_cannot_start(terminal_type());
   }
   alternate_screen_ = has_alternate_screen();
   stuck_output_watch_.set_exit_sequences(exit_sequences() + bell_pitch_.given_back);

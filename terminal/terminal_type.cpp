@@ -52,6 +52,10 @@ TerminalUnusable unknown_terminal_type(const std::string& type) {
   return TerminalUnusable("Agnvstos tYpos termatikoY \"" + type + "\"", type);
 }
 
+TerminalUnusable library_cannot_start(const std::string& type) {
+  return TerminalUnusable("H biblioUHkh oUOnhs den jekInhse sto termatikO \"" + type + "\"", type);
+}
+
 // The type is looked up alone with setupterm(), before the terminal library
 // takes the terminal over, so that an unusable terminal is left untouched;
 // del_curterm() gives back what the lookup took.

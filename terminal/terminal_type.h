@@ -14,6 +14,9 @@ std::string terminal_type();
 
 // The error for a type that terminfo does not know.
 TerminalUnusable unknown_terminal_type(const std::string& type);
+// The error for a terminal of a known type that the terminal library cannot
+// take over.
+TerminalUnusable library_cannot_start(const std::string& type);
 
 // Throws TerminalUnusable unless the terminal type can carry the program: a
 // type that terminfo knows, with cursor addressing and a way to clear the
