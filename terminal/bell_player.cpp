@@ -18,10 +18,10 @@ Clock::duration duration_of(TimerTicks time) {
 }  // namespace
 
 BellPlayer::BellPlayer(std::function<void()> ring, std::function<bool()> ending)
-    : ring_(std::move(ring)),
-      ending_(std::move(ending)),
-      thread_(thread_without_signals<std::jthread>(
-          [this](const std::stop_token& stop) { ring_bells(stop); })) {}
+    : ring_(std::move(ring)), ending_(std::move(ending)) {
+  thread_ = thread_without_signals<std::jthread>(
+      [this](const std::stop_token& stop) { ring_bells(stop); });
+}
 
 BellPlayer::~BellPlayer() {
   thread_.request_stop();

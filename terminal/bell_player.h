@@ -54,7 +54,7 @@ class BellPlayer {
   std::chrono::steady_clock::duration stopped_for_{};  // the pauses before the last
   std::optional<std::chrono::steady_clock::time_point> paused_at_;
   bool ringing_ = false;  // ring_ runs, outside the lock
-  std::jthread thread_;   // last: it uses everything above
+  std::jthread thread_;   // started once everything above is made
 };
 
 }  // namespace hmerologio::terminal

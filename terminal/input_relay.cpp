@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
+#include "terminal/job_control.h"
+#include "terminal/own_description.h"
 #include "terminal/signals.h"
 
 namespace hmerologio::terminal {
@@ -24,36 +27,35 @@ constexpr std::size_t most_read_at_once = 256;
 // As ps, top and the debugger show the thread.
 constexpr const char* thread_name = "input-relay";
 
-// A description of the terminal of the relay's own, whose reads never block,
-// so that a read after a wait that found input needs no look first; standard
-// input's description is the shell's too and stays as it was. None (-1) where
-// the terminal has no name to open.
-int terminal_read_without_blocking() {
-  std::array<char, 256> name{};
-  if (ttyname_r(STDIN_FILENO, name.data(), name.size()) != 0) {
-    return -1;
+// The library's end of the relayed bytes, which it reads keys from.
+FILE* library_end_of(Pipe& relayed) {
+  FILE* file = fdopen(relayed.read_end.get(), "r");
+  if (file == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "fdopen");
   }
-  return open(name.data(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-}
-
-// Whether the terminal is another process group's: the shell's, while the
-// program is in the background. A terminal that has gone away is no one's.
-bool terminal_is_anothers() {
-  const pid_t owner = tcgetpgrp(STDIN_FILENO);
-  return owner >= 0 && owner != getpgrp();
+  relayed.read_end.release();  // the FILE closes it
+  return file;
 }
 
 }  // namespace
 
-InputRelay::InputRelay()
-    : relayed_(make_self_pipe()),
+InputRelay::InputRelay(std::shared_ptr<const WakePipe> key_wait,
+                       std::shared_ptr<const WakePipe> end_watch)
+    : InputRelay(std::move(key_wait), std::move(end_watch), make_self_pipe()) {}
+
+// A relay's own description of the terminal never blocks, so that a read after
+// a wait that found input needs no look first; standard input's description is
+// the shell's too and stays as it was.
+InputRelay::InputRelay(std::shared_ptr<const WakePipe> key_wait,
+                       std::shared_ptr<const WakePipe> end_watch, Pipe relayed)
+    : key_wait_(std::move(key_wait)),
+      end_watch_(std::move(end_watch)),
+      library_input_(library_end_of(relayed)),
+      readable_end_(fileno(library_input_.get())),
+      relayed_(std::move(relayed.write_end)),
       control_(make_self_pipe()),
-      own_terminal_(terminal_read_without_blocking()),
-      terminal_(own_terminal_ >= 0 ? own_terminal_ : STDIN_FILENO) {
-  library_input_ = fdopen(relayed_[0], "r");
-  if (library_input_ == nullptr) {
-    throw std::system_error(errno, std::generic_category(), "fdopen");
-  }
+      own_terminal_(open_own_description(STDIN_FILENO, O_RDONLY | O_NONBLOCK)),
+      terminal_(own_terminal_.valid() ? own_terminal_.get() : STDIN_FILENO) {
   thread_ = thread_without_signals([this] { run(); });
 }
 
@@ -63,23 +65,14 @@ InputRelay::~InputRelay() {
     finishing_ = true;
   }
   changed_.notify_all();
-  write_wake_byte(control_[1]);
+  write_wake_byte(control_.write_end.get());
   thread_.join();
-  std::fclose(library_input_);  // and with it the pipe's read end
-  if (relayed_[1] >= 0) {
-    close(relayed_[1]);
-  }
-  close(control_[0]);
-  close(control_[1]);
-  if (own_terminal_ >= 0) {
-    close(own_terminal_);
-  }
 }
 
 void InputRelay::pause() {
   std::unique_lock lock(mutex_);
   pause_asked_ = true;
-  write_wake_byte(control_[1]);
+  write_wake_byte(control_.write_end.get());
   changed_.wait(lock, [this] { return paused_; });
 }
 
@@ -100,7 +93,7 @@ void InputRelay::take_newlines_typed_ahead_as_enter(std::size_t bytes) {
 void InputRelay::stop_reading() {
   std::unique_lock lock(mutex_);
   reading_over_ = true;
-  write_wake_byte(control_[1]);
+  write_wake_byte(control_.write_end.get());
   changed_.wait(lock, [this] { return paused_; });
 }
 
@@ -110,7 +103,7 @@ void InputRelay::drop_waiting() {
   std::lock_guard lock(mutex_);
   pending_.clear();
   tcflush(STDIN_FILENO, TCIFLUSH);
-  drain_pipe(relayed_[0]);
+  drain_pipe(readable_end_);
 }
 
 bool InputRelay::paused_now() const {
@@ -148,16 +141,16 @@ void InputRelay::run() {
 // Until the terminal has input (or the pipe room for what is pending), or the
 // thread is woken for a pause or the end: false then.
 bool InputRelay::wait_for_input_or_room(bool relaying) {
-  std::array<pollfd, 2> watched{pollfd{relaying ? relayed_[1] : terminal_,
+  std::array<pollfd, 2> watched{pollfd{relaying ? relayed_.get() : terminal_,
                                        static_cast<short>(relaying ? POLLOUT : POLLIN), 0},
-                                pollfd{control_[0], POLLIN, 0}};
+                                pollfd{control_.read_end.get(), POLLIN, 0}};
   while (poll(watched.data(), watched.size(), -1) < 0) {
     if (errno != EINTR) {
       return true;  // the read that follows finds out what is wrong
     }
   }
   if (watched[1].revents != 0) {
-    drain_pipe(control_[0]);
+    drain_pipe(control_.read_end.get());
     return false;
   }
   return true;
@@ -170,7 +163,7 @@ bool InputRelay::wait_for_input_or_room(bool relaying) {
 // look at what it has.
 void InputRelay::take_from_terminal() {
   std::size_t most = most_read_at_once;
-  if (own_terminal_ < 0) {
+  if (!own_terminal_.valid()) {
     int available = 0;
     if (ioctl(terminal_, FIONREAD, &available) != 0 || available <= 0) {
       lose_terminal();
@@ -201,11 +194,11 @@ void InputRelay::relay_pending() {
     const std::size_t break_at = pending_.find(break_byte);
     if (break_at == 0) {
       pending_.erase(0, 1);
-      request_break();
+      request_break(*key_wait_, *end_watch_);
       continue;
     }
     const std::size_t length = std::min(break_at, pending_.size());
-    const ssize_t written = write(relayed_[1], pending_.data(), length);
+    const ssize_t written = write(relayed_.get(), pending_.data(), length);
     if (written < 0 && errno == EPIPE) {
       lose_terminal();  // the library's end is gone: there is no one to relay to
       return;
@@ -221,8 +214,7 @@ void InputRelay::relay_pending() {
 void InputRelay::lose_terminal() {
   terminal_lost_ = true;
   pending_.clear();
-  close(relayed_[1]);
-  relayed_[1] = -1;
+  relayed_.reset();
 }
 
 }  // namespace hmerologio::terminal

@@ -1,37 +1,39 @@
 // The terminal's input, read by a thread of its own and relayed to the
-// terminal library through a pipe, byte for byte and in order, all but the
-// break key's: Ctrl+\ (28) sets the stop request the moment it is read, also
-// while the program draws, and goes no further. It reaches this program alone:
-// the terminal's quit character is off while the program runs, so no signal
-// goes to the process group, whatever started the program (a shell script, a
-// wrapper that waits for it) and whatever the terminal's settings make of the
-// quit character.
+// terminal library through a pipe, in order, all but the break key (Ctrl+\):
+// that sets the stop request the moment it is read, even while the program
+// draws, and reaches this program alone, with no signal to its process group.
 #pragma once
 
 #include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "terminal/unique_fd.h"
+#include "terminal/wake_pipe.h"
 
 namespace hmerologio::terminal {
 
 class InputRelay {
  public:
-  // Paused at first: nothing is read before the program has the terminal.
-  // Throws std::system_error when the pipes cannot be made.
-  InputRelay();
+  // Paused at first: nothing is read before the program has the terminal. The
+  // break key wakes the main thread's wait for a key and the watch over a
+  // stuck end through these pipes. Throws std::system_error when the relay's
+  // own pipes cannot be made.
+  InputRelay(std::shared_ptr<const WakePipe> key_wait, std::shared_ptr<const WakePipe> end_watch);
   ~InputRelay();
   InputRelay(const InputRelay&) = delete;
   InputRelay& operator=(const InputRelay&) = delete;
 
   // The library's end of the relay, to read keys from.
-  FILE* library_input() const { return library_input_; }
+  FILE* library_input() const { return library_input_.get(); }
   // Readable while a byte waits for the library; hung up once the terminal
   // has gone away (a read error, the end of its input).
-  int readable_end() const { return relayed_[0]; }
+  int readable_end() const { return readable_end_; }
 
   // While the program does not have the terminal (before it takes it, at a
   // stop, at the end) nothing is read from it: returns once no read is under
@@ -52,6 +54,8 @@ class InputRelay {
   void drop_waiting();
 
  private:
+  InputRelay(std::shared_ptr<const WakePipe> key_wait, std::shared_ptr<const WakePipe> end_watch,
+             Pipe relayed);
   bool paused_now() const;
   void run();
   bool wait_for_input_or_room(bool relaying);
@@ -59,11 +63,19 @@ class InputRelay {
   void relay_pending();
   void lose_terminal();
 
-  std::array<int, 2> relayed_{-1, -1};  // the bytes for the library
-  std::array<int, 2> control_{-1, -1};  // wakes the thread for a pause or the end
-  const int own_terminal_;              // the terminal, read without blocking; or -1
-  const int terminal_;                  // the relay's end of the terminal
-  FILE* library_input_ = nullptr;
+  struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+  };
+
+  // Kept open while the thread may wake them.
+  const std::shared_ptr<const WakePipe> key_wait_;
+  const std::shared_ptr<const WakePipe> end_watch_;
+  const std::unique_ptr<FILE, FileCloser> library_input_;  // owns the relayed bytes' read end
+  const int readable_end_;                                 // library_input_'s
+  UniqueFd relayed_;             // the relayed bytes' write end; closed once the terminal is lost
+  const Pipe control_;           // wakes the thread for a pause or the end
+  const UniqueFd own_terminal_;  // the terminal, read without blocking; or none
+  const int terminal_;           // the relay's end of the terminal
   std::mutex mutex_;
   std::condition_variable changed_;
   // Guarded by mutex_:
@@ -75,7 +87,7 @@ class InputRelay {
   bool reading_over_ = false;  // the waiting keys dropped at the end
   bool finishing_ = false;
   std::size_t typed_ahead_ = 0;  // bytes still to read that were typed ahead
-  std::thread thread_;           // last: it uses everything above
+  std::thread thread_;           // started once everything above is made
 };
 
 }  // namespace hmerologio::terminal

@@ -1,11 +1,9 @@
 #include "terminal/signals.h"
 
-#include <fcntl.h>
 #include <pthread.h>
-#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <system_error>
 #include <vector>
 
 #include "console/exit_status.h"
@@ -20,18 +18,12 @@ std::atomic<bool> continue_flag{false};
 std::atomic<int> ending_signal{0};
 // Whether the break key would end the program at once: a line entry waits.
 std::atomic<bool> break_ends_at_once{false};
-// The write ends of the pipes that wake the main thread's wait for a key and
-// the watch over a stuck end.
-std::atomic<int> wake_pipe_write{-1};
-std::atomic<int> end_pipe_write{-1};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "the signal handler may only touch lock-free atomics");
 
 constexpr int resize_signal = SIGWINCH;
 constexpr int stop_signal = SIGTSTP;
 constexpr int continue_signal = SIGCONT;
-// What the terminal sends a background process that would change its modes.
-constexpr int terminal_output_stop_signal = SIGTTOU;
 // The program's own pipes must never end it: a write to one whose reader is
 // gone fails with EPIPE instead.
 constexpr int broken_pipe_signal = SIGPIPE;
@@ -68,49 +60,26 @@ void on_signal(int signal_number) {
       break;
     default:
       ending_signal = signal_number;
-      write_wake_byte(end_pipe_write);
+      wake_the_pipe_for(WakeOn::end_request);
       break;
   }
-  write_wake_byte(wake_pipe_write);
+  wake_the_pipe_for(WakeOn::every_signal);
   errno = saved_errno;
-}
-
-std::atomic<int>& published_write_end(WakeOn wake_on) {
-  return wake_on == WakeOn::every_signal ? wake_pipe_write : end_pipe_write;
 }
 
 }  // namespace
 
-std::array<int, 2> make_self_pipe() {
-  std::array<int, 2> ends{};
-  if (pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw std::system_error(errno, std::generic_category(), "pipe2");
-  }
-  return ends;
-}
-
-void write_wake_byte(int write_end) {
-  const char byte = 0;
-  [[maybe_unused]] const ssize_t written = write(write_end, &byte, 1);
-}
-
-void drain_pipe(int read_end) {
-  std::array<char, 256> bytes;
-  while (read(read_end, bytes.data(), bytes.size()) > 0) {
-  }
-}
-
 bool break_signalled() { return break_flag; }
 
-void request_break() {
+void request_break(const WakePipe& key_wait, const WakePipe& end_watch) {
   break_flag = true;
   if (break_ends_at_once) {
-    write_wake_byte(end_pipe_write);
+    end_watch.wake();
   }
-  write_wake_byte(wake_pipe_write);
+  key_wait.wake();
 }
 
-void begin_the_end() { write_wake_byte(end_pipe_write); }
+void begin_the_end() { wake_the_pipe_for(WakeOn::end_request); }
 
 // Set before the stop request is looked at, as request_break() sets the
 // request before it looks at this: one of the two wakes the watch.
@@ -140,22 +109,9 @@ void end_if_signalled() {
   }
 }
 
-WakePipe::WakePipe(WakeOn wake_on)
-    : ends_(make_self_pipe()), published_(published_write_end(wake_on)) {
-  published_ = ends_[1];
-}
-
-WakePipe::~WakePipe() {
-  published_ = -1;
-  close(ends_[0]);
-  close(ends_[1]);
-}
-
-void WakePipe::wake() const { write_wake_byte(published_); }
-
-void WakePipe::drain() const { drain_pipe(ends_[0]); }
-
-SignalHandlers::SignalHandlers() {
+SignalHandlers::SignalHandlers(std::shared_ptr<const WakePipe> key_wait,
+                               std::shared_ptr<const WakePipe> end_watch)
+    : key_wait_(std::move(key_wait)), end_watch_(std::move(end_watch)) {
   struct sigaction action {};
   action.sa_handler = on_signal;
   sigemptyset(&action.sa_mask);
@@ -180,29 +136,6 @@ void SignalHandlers::set_action(int signal_number, const struct sigaction& actio
   if (sigaction(signal_number, &action, &previous) == 0) {
     previous_.emplace_back(signal_number, previous);
   }
-}
-
-void SignalHandlers::stop_the_program() {
-  struct sigaction ours {};
-  struct sigaction by_default {};
-  by_default.sa_handler = SIG_DFL;
-  sigemptyset(&by_default.sa_mask);
-  sigaction(stop_signal, &by_default, &ours);
-  kill(getpid(), stop_signal);
-  sigaction(stop_signal, &ours, nullptr);
-}
-
-bool SignalHandlers::stop_for_the_terminal() {
-  continue_flag = false;
-  kill(0, terminal_output_stop_signal);
-  return continue_flag.exchange(false);
-}
-
-// A terminal that is not the program's controlling terminal (under setsid, or
-// reached by redirection) has no job control: it is the program's alone.
-bool in_the_foreground() {
-  const pid_t owner = tcgetpgrp(STDIN_FILENO);
-  return owner == getpgrp() || (owner < 0 && errno == ENOTTY);
 }
 
 SignalsBlocked::SignalsBlocked() {

@@ -9,6 +9,10 @@
 #include <chrono>
 #include <utility>
 
+#include "terminal/job_control.h"
+#include "terminal/own_description.h"
+#include "terminal/signals.h"
+
 namespace hmerologio::terminal {
 namespace {
 
@@ -20,23 +24,15 @@ constexpr std::chrono::milliseconds stuck_output_deadline{400};
 constexpr std::chrono::milliseconds section_end_wait{20};
 constexpr int section_end_attempts = 5;
 
-// A description of the terminal of the watch's own that never blocks, opened
-// at the start: the run opens no file. None (-1) where the terminal has no name.
-int terminal_written_without_blocking() {
-  std::array<char, 256> name{};
-  if (ttyname_r(STDOUT_FILENO, name.data(), name.size()) != 0) {
-    return -1;
-  }
-  return open(name.data(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-}
-
 }  // namespace
 
-StuckOutputWatch::StuckOutputWatch(const termios& found_modes, std::timed_mutex& output_mutex)
+StuckOutputWatch::StuckOutputWatch(const termios& found_modes,
+                                   std::shared_ptr<const WakePipe> end_requests)
     : found_modes_(found_modes),
-      output_mutex_(output_mutex),
-      terminal_(terminal_written_without_blocking()),
-      thread_(thread_without_signals([this] { run(); })) {}
+      terminal_(open_own_description(STDOUT_FILENO, O_WRONLY | O_NONBLOCK)),
+      end_requests_(std::move(end_requests)) {
+  thread_ = thread_without_signals([this] { run(); });
+}
 
 StuckOutputWatch::~StuckOutputWatch() {
   {
@@ -44,11 +40,8 @@ StuckOutputWatch::~StuckOutputWatch() {
     finished_ = true;
   }
   changed_.notify_all();
-  end_requests_.wake();
+  end_requests_->wake();
   thread_.join();
-  if (terminal_ >= 0) {
-    close(terminal_);
-  }
 }
 
 void StuckOutputWatch::set_exit_sequences(std::string sequences) {
@@ -74,7 +67,7 @@ void StuckOutputWatch::end_output() {
 }
 
 void StuckOutputWatch::run() {
-  pollfd requests{end_requests_.read_end(), POLLIN, 0};
+  pollfd requests{end_requests_->read_end(), POLLIN, 0};
   while (poll(&requests, 1, -1) < 0 && errno == EINTR) {
   }
   watch_the_end();
@@ -103,9 +96,8 @@ void StuckOutputWatch::end_at_once(std::unique_lock<std::mutex>& lock) {
   const std::string exit_sequences = exit_sequences_;
   lock.unlock();  // the stuck writer ends its section under it
   drop_undeliverable_output();
-  // One write, apart from the stuck writer; whatever does not fit is lost.
   [[maybe_unused]] const ssize_t written =
-      write(terminal_, exit_sequences.data(), exit_sequences.size());
+      write(terminal_.get(), exit_sequences.data(), exit_sequences.size());  // what fits
   if (in_the_foreground()) {
     tcsetattr(STDIN_FILENO, TCSANOW, &found_modes_);
   }
@@ -126,8 +118,7 @@ void StuckOutputWatch::drop_undeliverable_output() {
   }
 }
 
-OutputSection::OutputSection(std::timed_mutex& output_mutex, StuckOutputWatch& watch)
-    : lock_(output_mutex), watch_(watch) {
+OutputSection::OutputSection(StuckOutputWatch& watch) : lock_(watch.output_mutex()), watch_(watch) {
   watch_.begin_output();
 }
 

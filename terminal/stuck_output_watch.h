@@ -7,19 +7,21 @@
 #include <termios.h>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
-#include "terminal/signals.h"
+#include "terminal/unique_fd.h"
+#include "terminal/wake_pipe.h"
 
 namespace hmerologio::terminal {
 
 class StuckOutputWatch {
  public:
-  // The modes are those to put back at a stuck end; they and the mutex that
-  // every output section holds must outlive the watch.
-  StuckOutputWatch(const termios& found_modes, std::timed_mutex& output_mutex);
+  // The modes are those to put back at a stuck end; the watch begins once the
+  // pipe tells of an end request.
+  StuckOutputWatch(const termios& found_modes, std::shared_ptr<const WakePipe> end_requests);
   ~StuckOutputWatch();
   StuckOutputWatch(const StuckOutputWatch&) = delete;
   StuckOutputWatch& operator=(const StuckOutputWatch&) = delete;
@@ -28,6 +30,8 @@ class StuckOutputWatch {
   // terminal over: the sequences that give the terminal back.
   void set_exit_sequences(std::string sequences);
 
+  // Held by every output section, and taken over by a stuck end.
+  std::timed_mutex& output_mutex() { return output_mutex_; }
   // Bracket everything written to the terminal.
   void begin_output();
   void end_output();
@@ -38,18 +42,20 @@ class StuckOutputWatch {
   [[noreturn]] void end_at_once(std::unique_lock<std::mutex>& lock);
   void drop_undeliverable_output();
 
-  const termios& found_modes_;
-  std::timed_mutex& output_mutex_;
-  // The terminal apart from the stuck writer, never blocking; or -1.
-  const int terminal_;
+  const termios found_modes_;
+  std::timed_mutex output_mutex_;
+  // A description of the terminal of the watch's own, which never blocks, to
+  // write to it apart from the stuck writer; opened at the start, since the
+  // run opens no file.
+  const UniqueFd terminal_;
+  const std::shared_ptr<const WakePipe> end_requests_;
   std::string exit_sequences_;  // guarded by mutex_
-  WakePipe end_requests_{WakeOn::end_request};
   std::mutex mutex_;
   std::condition_variable changed_;
   bool writing_ = false;
   unsigned long sections_ = 0;
   bool finished_ = false;
-  std::thread thread_;
+  std::thread thread_;  // started once everything above is made
 };
 
 // Everything written to the terminal: one writer at a time, so that a bell
@@ -57,7 +63,7 @@ class StuckOutputWatch {
 // stuck end.
 class OutputSection {
  public:
-  OutputSection(std::timed_mutex& output_mutex, StuckOutputWatch& watch);
+  explicit OutputSection(StuckOutputWatch& watch);
   ~OutputSection();
   OutputSection(const OutputSection&) = delete;
   OutputSection& operator=(const OutputSection&) = delete;

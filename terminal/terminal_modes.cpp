@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "terminal/signals.h"
+#include "terminal/job_control.h"
 #include "terminal/terminal_unusable.h"
 
 namespace hmerologio::terminal {

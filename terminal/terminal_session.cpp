@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "terminal/job_control.h"
 #include "terminal/sandbox.h"
 #include "terminal/terminal_type.h"
 #include "terminal/terminal_unusable.h"
@@ -49,8 +50,12 @@ bool take_the_locale() {
   return locale_is_utf8();
 }
 
+void TerminalSession::ScreenDeleter::operator()(::screen* curses) const { delscreen(curses); }
+
 TerminalSession::TerminalSession(console::Lettering lettering)
-    : bell_pitch_(bell_pitch_for(terminal_type())),
+    : signal_wakes_(std::make_shared<const WakePipe>(WakeOn::every_signal)),
+      end_requests_(std::make_shared<const WakePipe>(WakeOn::end_request)),
+      bell_pitch_(bell_pitch_for(terminal_type())),
       utf8_(take_the_locale()),
       painter_(lettering, utf8_),
       bells_([this] { ring_bell(); }, end_signalled) {
@@ -70,7 +75,7 @@ TerminalSession::TerminalSession(console::Lettering lettering)
   {
     // Every write of the start under the watch, for a terminal that stopped
     // reading before the program came.
-    const OutputSection output(output_mutex_, stuck_output_watch_);
+    const OutputSection output(stuck_output_watch_);
     take_the_screen();
   }
   enter_sandbox();
@@ -78,8 +83,8 @@ TerminalSession::TerminalSession(console::Lettering lettering)
 }
 
 void TerminalSession::take_the_screen() {
-  curses_ = newterm(nullptr, stdout, input_.library_input());
-  if (curses_ == nullptr) {
+  curses_.reset(newterm(nullptr, stdout, input_.library_input()));
+  if (!curses_) {
     throw library_cannot_start(terminal_type());
   }
   alternate_screen_ = has_alternate_screen();
@@ -100,14 +105,13 @@ TerminalSession::~TerminalSession() {
   bells_.pause();
   input_.pause();
   if (in_the_foreground()) {
-    const OutputSection output(output_mutex_, stuck_output_watch_);
+    const OutputSection output(stuck_output_watch_);
     painter_.show_cursor_mark(true);
     endwin();
     found_modes_.give_back();
     write_all(bell_pitch_.given_back);
     leave_last_screen_readable();
   }
-  delscreen(curses_);
 }
 
 // After endwin() an xterm-like terminal is back on its normal screen, where the
@@ -130,28 +134,28 @@ void TerminalSession::leave_last_screen_readable() {
 void TerminalSession::wait_for_the_terminal() {
   while (!in_the_foreground()) {
     end_if_signalled();
-    if (!handlers_.stop_for_the_terminal()) {
+    if (!stop_for_the_terminal()) {
       return;  // no stop to be had: the terminal decides, as for any program
     }
   }
 }
 
 void TerminalSession::paint(const console::Screen& screen) {
-  const OutputSection output(output_mutex_, stuck_output_watch_);
+  const OutputSection output(stuck_output_watch_);
   painter_.paint(screen);
 }
 
 // Under the output lock, as every call into the terminal library: reading a key
 // may refresh the screen.
 std::optional<console::Key> TerminalSession::next_key() {
-  std::lock_guard lock(output_mutex_);
+  std::lock_guard lock(stuck_output_watch_.output_mutex());
   return keys_.next_key();
 }
 
 // The typing modes change before the drop, so that every key typed after it
 // is typed as for the shell: an ENTER then ends the shell's next line.
 void TerminalSession::stop_reading_and_drop_keys() {
-  std::lock_guard lock(output_mutex_);
+  std::lock_guard lock(stuck_output_watch_.output_mutex());
   input_.stop_reading();
   typing_left_to_the_shell_ = true;
   leave_typing_to_the_shell();
@@ -177,13 +181,13 @@ void TerminalSession::stop_as_asked() {
   input_.pause();
   take_continue_signal();  // only a continue from here on answers this stop
   {
-    const OutputSection output(output_mutex_, stuck_output_watch_);
+    const OutputSection output(stuck_output_watch_);
     endwin();
     tcsetattr(STDIN_FILENO, TCSANOW, &found_modes_.modes());
     write_all(bell_pitch_.given_back);
   }
   if (!take_continue_signal()) {
-    handlers_.stop_the_program();
+    stop_the_program();
   }
 }
 
@@ -193,7 +197,7 @@ void TerminalSession::stop_as_asked() {
 void TerminalSession::continue_after_stop() {
   wait_for_the_terminal();
   end_if_signalled();
-  const OutputSection output(output_mutex_, stuck_output_watch_);
+  const OutputSection output(stuck_output_watch_);
   if (isendwin() == FALSE) {
     endwin();  // a stop the program could not see: leave as for a seen one
   }
@@ -212,7 +216,7 @@ void TerminalSession::continue_after_stop() {
 }
 
 void TerminalSession::follow_resize() {
-  const OutputSection output(output_mutex_, stuck_output_watch_);
+  const OutputSection output(stuck_output_watch_);
   take_current_size();
   painter_.paint_all_from_scratch();
 }
@@ -225,7 +229,7 @@ void TerminalSession::take_current_size() {
 
 // Under the output lock, so that the bell never lands inside a refresh.
 void TerminalSession::ring_bell() {
-  const OutputSection output(output_mutex_, stuck_output_watch_);
+  const OutputSection output(stuck_output_watch_);
   write_all("\a");
 }
 

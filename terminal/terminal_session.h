@@ -5,6 +5,7 @@
 
 #include <termios.h>
 
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -46,7 +47,7 @@ class TerminalSession {
   // Readable while a key waits; hung up once the terminal has gone away.
   int key_input() const { return input_.readable_end(); }
   // Woken by every signal.
-  const WakePipe& signal_wakes() const { return wake_pipe_; }
+  const WakePipe& signal_wakes() const { return *signal_wakes_; }
 
   // Gives the terminal back and stops the program until it is continued.
   void stop_as_asked();
@@ -67,20 +68,24 @@ class TerminalSession {
   void take_current_size();
   void leave_last_screen_readable();
 
-  const FoundModes found_modes_;              // first: given back whichever way the start fails
-  WakePipe wake_pipe_{WakeOn::every_signal};  // before the handlers that write to it
-  SignalHandlers handlers_;
-  std::timed_mutex output_mutex_;  // held by every OutputSection
-  StuckOutputWatch stuck_output_watch_{found_modes_.modes(), output_mutex_};
+  struct ScreenDeleter {
+    void operator()(::screen* curses) const;
+  };
+
+  const FoundModes found_modes_;  // first: given back whichever way the start fails
+  const std::shared_ptr<const WakePipe> signal_wakes_;
+  const std::shared_ptr<const WakePipe> end_requests_;
+  const SignalHandlers handlers_{signal_wakes_, end_requests_};
+  StuckOutputWatch stuck_output_watch_{found_modes_.modes(), end_requests_};
   const BellPitch bell_pitch_;
   const bool utf8_;  // takes the locale, before the key reader reads its character set
   ScreenPainter painter_;
   bool alternate_screen_ = false;
   bool typing_left_to_the_shell_ = false;
-  ::screen* curses_ = nullptr;
-  InputRelay input_;
+  InputRelay input_{signal_wakes_, end_requests_};
+  std::unique_ptr<::screen, ScreenDeleter> curses_;  // reads from the relay
   KeyReader keys_;
-  BellPlayer bells_;  // last: its thread rings through everything above
+  BellPlayer bells_;  // its thread rings through the watch, and never once paused at the end
 };
 
 }  // namespace hmerologio::terminal
