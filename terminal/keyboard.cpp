@@ -1,15 +1,11 @@
 #include "terminal/keyboard.h"
 
-// The curses macros (clear, erase, move, scroll, ...) would capture names of
-// the same spelling; the real functions are enough.
-#define NCURSES_NOMACROS
-#include <curses.h>
-
 #include <array>
 #include <optional>
 #include <span>
 #include <utility>
 
+#include "terminal/curses_library.h"
 #include "terminal/terminal_type.h"
 
 namespace hmerologio::terminal {

@@ -1,10 +1,5 @@
 #include "terminal/screen_painter.h"
 
-// The curses macros (clear, erase, move, ...) would capture names of the same
-// spelling; the real functions are enough.
-#define NCURSES_NOMACROS
-#include <curses.h>
-
 #include <algorithm>
 #include <array>
 #include <span>
@@ -14,6 +9,7 @@
 
 #include "console/glyphs.h"
 #include "console/greek_lettering.h"
+#include "terminal/curses_library.h"
 
 namespace hmerologio::terminal {
 namespace {

@@ -1,9 +1,5 @@
 #include "terminal/terminal_session.h"
 
-// The curses macros (clear, erase, move, ...) would capture names of the same
-// spelling; the real functions are enough.
-#define NCURSES_NOMACROS
-#include <curses.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -12,6 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "terminal/curses_library.h"
 #include "terminal/job_control.h"
 #include "terminal/sandbox.h"
 #include "terminal/terminal_type.h"
