@@ -53,8 +53,19 @@ class DescriptorLimit {
 
 // Each limit from the first free descriptor on lets the construction get one
 // descriptor further before it fails, until it no longer fails.
+// The sanitizers' own checks make pipes, which the limit refuses them too: the
+// test runs in the plain build only.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool under_sanitizers = true;
+#else
+constexpr bool under_sanitizers = false;
+#endif
+
 template <class Make>
 void expect_no_leak_wherever_it_fails(Make make) {
+  if (under_sanitizers) {
+    GTEST_SKIP() << "a descriptor limit starves the sanitizers' checks";
+  }
   const int before = open_descriptors();
   const int first_free = next_descriptor();
   int failures = 0;
