@@ -4,7 +4,6 @@
 // draws, and reaches this program alone, with no signal to its process group.
 #pragma once
 
-#include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdio>
@@ -84,7 +83,7 @@ class InputRelay {
   bool paused_ = false;
   bool in_background_ = false;  // a read found the terminal the shell's
   bool terminal_lost_ = false;
-  bool reading_over_ = false;  // the waiting keys dropped at the end
+  bool reading_over_ = false;  // at the end: the terminal is left to the shell
   bool finishing_ = false;
   std::size_t typed_ahead_ = 0;  // bytes still to read that were typed ahead
   std::thread thread_;           // started once everything above is made
