@@ -72,7 +72,7 @@ class TerminalSession {
     void operator()(::screen* curses) const;
   };
 
-  const FoundModes found_modes_;  // first: given back whichever way the start fails
+  const FoundModes found_modes_;  // given back however the construction ends
   const std::shared_ptr<const WakePipe> signal_wakes_;
   const std::shared_ptr<const WakePipe> end_requests_;
   const SignalHandlers handlers_{signal_wakes_, end_requests_};
