@@ -149,14 +149,15 @@ std::optional<console::Key> TerminalSession::next_key() {
   return keys_.next_key();
 }
 
-// The typing modes change before the drop, so that every key typed after it
-// is typed as for the shell: an ENTER then ends the shell's next line.
+// The typing modes change right after the drop, so that what is typed from
+// then on is typed as for the shell (an ENTER ends its next line) and none of
+// it is dropped.
 void TerminalSession::stop_reading_and_drop_keys() {
   std::lock_guard lock(stuck_output_watch_.output_mutex());
   input_.stop_reading();
+  input_.drop_waiting();
   typing_left_to_the_shell_ = true;
   leave_typing_to_the_shell();
-  input_.drop_waiting();
   keys_.drop_waiting_keys();
 }
 
