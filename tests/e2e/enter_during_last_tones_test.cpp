@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,8 +89,12 @@ class ShellAfterTheCalendar {
         },
         "the end after the tones"));
     EXPECT_EQ(terminal_.bells(), rung_tones);
+    const auto ended = std::chrono::steady_clock::now();
     ASSERT_EQ(terminal_.wait_for_end(shell_line_deadline), exit_status(0))
         << "the shell's read still waits";
+    std::printf("the shell's line came %.1f ms after the end\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ended)
+                    .count());
     EXPECT_NE(terminal_.text().find("got:hello"), std::string::npos) << terminal_.text();
   }
 
