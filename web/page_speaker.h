@@ -2,10 +2,10 @@
 // waveform, scheduled ahead on the Web Audio clock so that queued tones sound
 // back to back, with no timer between them.
 //
-// A browser keeps audio locked until the user's first key or click. Until it
-// runs, the player's clock is the page's wall clock and tones sound silently,
-// so that the queue's time still passes and a tone never waits for audio
-// that cannot start.
+// A browser keeps audio locked until the user's first key or click, and the
+// page puts audio to rest between tones. While audio does not run, the
+// player's clock is the page's wall clock, so that the queue's time passes and
+// no wait depends on audio that may never start.
 #pragma once
 
 #include "console/tone_queue.h"

@@ -153,3 +153,26 @@ test(
       await page.waitUntil(() => page.ended(), 'the page to say that the program has ended');
       await page.tab.close();
     });
+
+// The second "x" as soon as the first tone is given: audio, at rest, wakes
+// for the first, and the second must not be lost whatever the order in which
+// audio tells of its wake; on 24 fresh pages, since the order varies.
+test(
+    '"x" and "x" at once at the month view sound two tones, on 24 fresh pages', sounding,
+    async () => {
+      for (let load = 1; load <= 24; ++load) {
+        const page = await browser().open();
+        await page.openMonth('10', '1582');
+        await page.waitForScreen(golden.october_1582_view, 'the month view of October 1582');
+        const state = () => page.evaluate('window.__audio.state()');
+        await page.waitUntil(async () => (await state()) === 'suspended', 'audio to rest');
+        await beepTimes(page, 2);
+        const tones = await page.tones();
+        assert.equal(tones.length, 2, `load ${load}`);
+        assert.equal(tones[1].start, tones[0].stop, `load ${load}: the second follows the first`);
+        await page.waitUntil(
+            async () => (await page.audioNow()) >= tones[1].stop,
+            `load ${load}: both tones to play`);
+        await page.tab.close();
+      }
+    });
