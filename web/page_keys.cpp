@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/utf8.h"
 
@@ -81,6 +82,9 @@ constexpr std::string_view letter_code_prefix = "Key";  // "KeyA" .. "KeyZ"
 
 constexpr char32_t carriage_return = '\r';
 constexpr char32_t line_feed = '\n';
+
+// A byte of UTF-8 that continues a character, 10xxxxxx.
+constexpr bool is_continuation_byte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // The Latin letter of Ctrl+letter, a to z: from the key, or from its place
 // on the keyboard when the layout's letter there is not Latin.
@@ -169,22 +173,38 @@ PageKey page_key(std::string_view key, std::string_view code, int modifiers) {
   return typed_character(characters.front());
 }
 
-std::vector<Key> keys_of_text(std::string_view utf8) {
-  std::vector<Key> keys;
-  const std::u32string characters = console::characters_of_utf8(utf8);
-  for (std::size_t i = 0; i < characters.size(); ++i) {
-    const char32_t character = characters[i];
-    if (character == carriage_return || character == line_feed) {
-      keys.push_back(Key::of_code(key_code::enter));
-      if (character == carriage_return && i + 1 < characters.size() &&
-          characters[i + 1] == line_feed) {
-        ++i;
+std::optional<Key> TextKeys::next() {
+  while (taken_ < utf8_.size()) {
+    const std::optional<char32_t> character =
+        reader_.take(static_cast<unsigned char>(utf8_[taken_++]));
+    if (!character) {
+      continue;
+    }
+    const bool after_carriage_return = std::exchange(after_carriage_return_, false);
+    if (*character == carriage_return) {
+      after_carriage_return_ = true;
+      return Key::of_code(key_code::enter);
+    }
+    if (*character == line_feed) {
+      if (!after_carriage_return) {
+        return Key::of_code(key_code::enter);
       }
-    } else if (const std::optional<Key> key = console::key_of_typed_character(character)) {
-      keys.push_back(*key);
+    } else if (const std::optional<Key> key = console::key_of_typed_character(*character)) {
+      return key;
     }
   }
-  return keys;
+  return std::nullopt;
+}
+
+std::string_view text_within(std::string_view utf8, std::size_t bytes) {
+  if (utf8.size() <= bytes) {
+    return utf8;
+  }
+  std::size_t end = bytes;
+  while (end > 0 && is_continuation_byte(static_cast<unsigned char>(utf8[end]))) {
+    --end;
+  }
+  return utf8.substr(0, end);
 }
 
 }  // namespace hmerologio::web

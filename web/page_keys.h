@@ -10,10 +10,14 @@
 // terminal window copies and pastes.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "console/keys.h"
+#include "console/utf8.h"
 
 namespace hmerologio::web {
 
@@ -45,8 +49,26 @@ struct PageKey {
 PageKey page_key(std::string_view key, std::string_view code, int modifiers);
 
 // Text that arrives as a whole (pasted, or typed on a phone's keyboard), in
-// UTF-8, as the keys that type it, in order: each character as typed, and
-// each line break (CR, LF or both) as ENTER.
-std::vector<console::Key> keys_of_text(std::string_view utf8);
+// UTF-8, held as it came and taken as the keys that type it, one at a time,
+// so that a paste of any size costs its bytes alone: each character as typed,
+// and each line break (CR, LF or both) as ENTER.
+class TextKeys {
+ public:
+  explicit TextKeys(std::string utf8) : utf8_(std::move(utf8)) {}
+
+  // The next key the text types, or nothing once it is all taken.
+  std::optional<console::Key> next();
+  // The bytes of the text not yet taken.
+  std::size_t left() const { return utf8_.size() - taken_; }
+
+ private:
+  std::string utf8_;
+  std::size_t taken_ = 0;
+  console::Utf8Reader reader_;
+  bool after_carriage_return_ = false;
+};
+
+// The longest start of UTF-8 text within `bytes` bytes that cuts no character.
+std::string_view text_within(std::string_view utf8, std::size_t bytes);
 
 }  // namespace hmerologio::web

@@ -2,7 +2,9 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "console/glyphs.h"
 #include "web/page_keys.h"
@@ -75,31 +77,37 @@ void PageTerminal::hand_over_regions(const console::ScreenRegions& regions) {
 }
 
 std::optional<console::Key> PageTerminal::take_key() {
-  if (keys_.empty()) {
-    return std::nullopt;
+  while (!typed_.empty()) {
+    if (const console::Key* key = std::get_if<console::Key>(&typed_.front())) {
+      const console::Key taken = *key;
+      typed_.pop_front();
+      return taken;
+    }
+    if (const std::optional<console::Key> key = std::get<TextKeys>(typed_.front()).next()) {
+      return key;
+    }
+    typed_.pop_front();
   }
-  const console::Key key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return std::nullopt;
 }
 
 void PageTerminal::wait_for_key(console::BreakWakes wakes) {
   const bool break_wakes = wakes == console::BreakWakes::yes;
-  if (keys_.empty() && !(break_wakes && break_requested_)) {
+  if (typed_.empty() && !(break_wakes && break_requested_)) {
     page_wait(break_wakes);
   }
 }
 
 void PageTerminal::clear_break_and_drop_keys() {
   break_requested_ = false;
-  keys_.clear();
+  typed_.clear();
 }
 
 bool PageTerminal::key_pressed(std::string_view key, std::string_view code, int modifiers) {
   const PageKey pressed = page_key(key, code, modifiers);
   switch (pressed.kind) {
     case PageKey::Kind::key:
-      add_key(pressed.key);
+      add(pressed.key);
       return true;
     case PageKey::Kind::break_key:
       break_pressed();
@@ -112,10 +120,29 @@ bool PageTerminal::key_pressed(std::string_view key, std::string_view code, int 
   return false;
 }
 
-void PageTerminal::text_arrived(std::string_view utf8) {
-  for (const console::Key& key : keys_of_text(utf8)) {
-    add_key(key);
+char* PageTerminal::room_for_text(std::size_t size) {
+  arriving_.assign(size, '\0');
+  return arriving_.data();
+}
+
+void PageTerminal::text_arrived() {
+  const std::size_t room = max_waiting_text - std::min(waiting_text(), max_waiting_text);
+  std::string text = std::move(arriving_);
+  arriving_ = {};
+  text.resize(text_within(text, room).size());
+  if (!text.empty()) {
+    add(TextKeys{std::move(text)});
   }
+}
+
+std::size_t PageTerminal::waiting_text() const {
+  std::size_t bytes = 0;
+  for (const std::variant<console::Key, TextKeys>& typed : typed_) {
+    if (const TextKeys* text = std::get_if<TextKeys>(&typed)) {
+      bytes += text->left();
+    }
+  }
+  return bytes;
 }
 
 void PageTerminal::break_pressed() {
@@ -123,8 +150,8 @@ void PageTerminal::break_pressed() {
   page_wake(true);
 }
 
-void PageTerminal::add_key(const console::Key& key) {
-  keys_.push_back(key);
+void PageTerminal::add(std::variant<console::Key, TextKeys> typed) {
+  typed_.push_back(std::move(typed));
   page_wake(false);
 }
 
@@ -138,9 +165,13 @@ EMSCRIPTEN_KEEPALIVE int hmerologio_key_pressed(hmerologio::web::PageTerminal* t
   return terminal->key_pressed(key, code, modifiers) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void hmerologio_text_arrived(hmerologio::web::PageTerminal* terminal,
-                                                  const char* utf8) {
-  terminal->text_arrived(utf8);
+EMSCRIPTEN_KEEPALIVE char* hmerologio_room_for_text(hmerologio::web::PageTerminal* terminal,
+                                                    int size) {
+  return terminal->room_for_text(static_cast<std::size_t>(size));
+}
+
+EMSCRIPTEN_KEEPALIVE void hmerologio_text_arrived(hmerologio::web::PageTerminal* terminal) {
+  terminal->text_arrived();
 }
 
 EMSCRIPTEN_KEEPALIVE void hmerologio_break_pressed(hmerologio::web::PageTerminal* terminal) {

@@ -10,14 +10,19 @@
 // page runs nothing at all.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "console/line_items.h"
 #include "console/screen.h"
 #include "console/shown_screen.h"
 #include "console/terminal_port.h"
+#include "web/page_keys.h"
 
 namespace hmerologio::web {
 
@@ -40,14 +45,24 @@ class PageTerminal final : public console::TerminalPort {
   // What the user does on the page, handed over by its event handlers.
   // Whether the page takes the key, which then does nothing else in the browser.
   bool key_pressed(std::string_view key, std::string_view code, int modifiers);
-  void text_arrived(std::string_view utf8);
+  // Text comes in two steps: the page writes its UTF-8 into room made for
+  // it (with a terminating zero after `size` bytes), then says it is there.
+  char* room_for_text(std::size_t size);
+  void text_arrived();
   void break_pressed();
 
- private:
-  void add_key(const console::Key& key);
-  void hand_over_regions(const console::ScreenRegions& regions);
+  // Text waiting to be typed is kept up to this many bytes, what 256 full
+  // lines hold with their line breaks; the rest of a longer paste is dropped.
+  static constexpr std::size_t max_waiting_text = 256 * (console::max_line_length + 1);
 
-  std::deque<console::Key> keys_;  // typed ahead, in order
+ private:
+  void add(std::variant<console::Key, TextKeys> typed);
+  void hand_over_regions(const console::ScreenRegions& regions);
+  std::size_t waiting_text() const;
+
+  // Typed ahead, in order: keys, and text held as text until its keys are taken.
+  std::deque<std::variant<console::Key, TextKeys>> typed_;
+  std::string arriving_;  // the room for text on its way in
   bool break_requested_ = false;
   console::ShownScreen shown_;     // what the page shows, the cursor mark included
   console::ScreenRegions handed_;  // the regions the page reads the screen by

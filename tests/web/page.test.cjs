@@ -180,6 +180,32 @@ test(
       await page.tab.close();
     });
 
+// The program keeps what 256 full lines hold of a paste and types it key by
+// key: a paste of any size fills the line entry and leaves the program working.
+test(
+    'a paste of 1 or 6 million characters at the month prompt, then Esc, 5 and ENTER, gives the year prompt',
+    async () => {
+      const rows = golden.history_with_month_prompt.split('\n');
+      rows[20] += '   5';
+      rows[21] = 'DVse to Etos [ 1 , 2599 ]';
+      const year_prompt = rows.join('\n');
+      for (const characters of [1e6, 6e6]) {
+        const page = await browser().open();
+        await page.reachMonthPrompt();
+        await page.evaluate(`(() => {
+      const data = new DataTransfer();
+      data.setData('text/plain', '\u00e97'.repeat(${characters / 2}));
+      document.activeElement.dispatchEvent(
+          new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+    })()`);
+        await page.press('Escape');
+        await page.typeLine('5');
+        await page.waitForScreen(year_prompt, `the year prompt after ${characters} characters`);
+        assert.deepEqual(page.messages, [], 'no page error');
+        await page.tab.close();
+      }
+    });
+
 test(
     'after each key the hidden field holds one blank before its caret, for a phone\'s Backspace',
     async () => {

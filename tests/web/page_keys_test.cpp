@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hmerologio::web {
@@ -26,6 +28,17 @@ PageKey extended(console::CharCode scan) { return {Kind::key, Key::of_scan_code(
 constexpr PageKey break_key{Kind::break_key, {}};
 constexpr PageKey dropped{Kind::dropped, {}};
 constexpr PageKey not_ours{Kind::not_ours, {}};
+
+// Every key a text types, taken one at a time as the program takes them.
+std::vector<Key> keys_of_text(std::string_view utf8) {
+  TextKeys text{std::string(utf8)};
+  std::vector<Key> keys;
+  while (const std::optional<Key> key = text.next()) {
+    keys.push_back(*key);
+  }
+  EXPECT_EQ(text.left(), 0U);
+  return keys;
+}
 
 struct KeyCase {
   const char* key;
@@ -148,6 +161,46 @@ TEST(KeysOfText, ABrokenCharacterIsSkippedAlone) {
             (std::vector<Key>{Key::of_code('a'), Key::of_code('b'), Key::of_code('c')}));
   EXPECT_EQ(keys_of_text("\xce\xb1\xf0\x9f\x98\x80"), (std::vector<Key>{Key::of_code(224)}))
       << "alpha, then an emoji that code page 437 lacks";
+}
+
+// The text is held as it came and read only as far as the keys taken: a
+// character the program cannot take costs no key, and the rest waits.
+TEST(KeysOfText, TakenOneKeyAtATime) {
+  TextKeys text{
+      "1\xe2\x82\xac"
+      "2\r\n3"};  // 1, the euro sign, 2, CR LF, 3
+  EXPECT_EQ(text.left(), 8U);
+  EXPECT_EQ(text.next(), Key::of_code('1'));
+  EXPECT_EQ(text.left(), 7U);
+  EXPECT_EQ(text.next(), Key::of_code('2'));
+  EXPECT_EQ(text.left(), 3U);
+  EXPECT_EQ(text.next(), Key::of_code(13));
+  EXPECT_EQ(text.left(), 2U) << "the line feed after it is read with the next key";
+  EXPECT_EQ(text.next(), Key::of_code('3'));
+  EXPECT_EQ(text.next(), std::nullopt);
+  EXPECT_EQ(text.next(), std::nullopt);
+}
+
+TEST(TextWithin, CutsNoCharacter) {
+  struct CutCase {
+    std::string_view utf8;
+    std::size_t bytes;
+    std::string_view kept;
+  };
+  const CutCase cases[] = {
+      {"abc", 5, "abc"},
+      {"abc", 3, "abc"},
+      {"abc", 2, "ab"},
+      {"a\xce\xb1", 2, "a"},  // not half an alpha
+      {"a\xce\xb1", 3, "a\xce\xb1"},
+      {"\xf0\x9f\x98\x80x", 3, ""},  // nor three quarters of an emoji
+      {"\xf0\x9f\x98\x80x", 4, "\xf0\x9f\x98\x80"},
+      {"abc", 0, ""},
+  };
+  for (const CutCase& c : cases) {
+    SCOPED_TRACE(std::string(c.utf8) + " within " + std::to_string(c.bytes));
+    EXPECT_EQ(text_within(c.utf8, c.bytes), c.kept);
+  }
 }
 
 }  // namespace

@@ -64,11 +64,21 @@ page.keys = (() => {
       event.preventDefault();
     }
   };
-  // Text that comes as a whole: a paste, a phone's keyboard, a finished composition.
+  // Text that comes as a whole: a paste, a phone's keyboard, a finished
+  // composition. The program keeps 64 KiB of it at most, which this many
+  // UTF-16 units always fill: the rest of a longer paste is not copied at all.
+  const textUnitsKept = 65536;
   const typeText = (text) => {
-    if (terminal && text) {
-      withStrings([text], (utf8) => _hmerologio_text_arrived(terminal, utf8));
+    if (!terminal || !text) {
+      return;
     }
+    let kept = text.slice(0, textUnitsKept);
+    if (/[\ud800-\udbff]$/.test(kept)) {
+      kept = kept.slice(0, -1);  // not half a character
+    }
+    const size = lengthBytesUTF8(kept);
+    stringToUTF8(kept, _hmerologio_room_for_text(terminal, size), size + 1);
+    _hmerologio_text_arrived(terminal);
   };
   const onPaste = (event) => {
     event.preventDefault();
