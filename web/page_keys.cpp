@@ -1,5 +1,6 @@
 #include "web/page_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -62,6 +63,10 @@ std::optional<int> function_key_number(std::string_view name) {
   }
   return number;
 }
+
+// The function keys a browser keeps for itself, with any modifier: reload
+// (F5), the address bar (F6), full screen (F11), the developer tools (F12).
+constexpr std::array browsers_function_keys{5, 6, 11, 12};
 
 // Ctrl+Break, as browsers name it.
 constexpr std::string_view ctrl_break_name = "Cancel";
@@ -137,7 +142,14 @@ PageKey named_key(std::string_view name, int modifiers) {
     return {PageKey::Kind::break_key, {}};
   }
   if (const std::optional<int> number = function_key_number(name)) {
-    return ctrl ? not_ours : program_key(scan(scan_code::function_key(*number)));
+    if (ctrl || std::find(browsers_function_keys.begin(), browsers_function_keys.end(), *number) !=
+                    browsers_function_keys.end()) {
+      return not_ours;
+    }
+    return program_key(scan(scan_code::function_key(*number)));
+  }
+  if (name == "Insert" && (modifiers & modifier::shift) != 0) {
+    return not_ours;  // the browser's paste
   }
   for (const NamedKey& named : named_keys) {
     if (named.name != name) {

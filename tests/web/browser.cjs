@@ -132,6 +132,7 @@ const namedKeys = {
   ArrowDown: {code: 'ArrowDown', keyCode: 40},
   PageDown: {code: 'PageDown', keyCode: 34},
   F5: {code: 'F5', keyCode: 116},
+  F7: {code: 'F7', keyCode: 118},
   Shift: {code: 'ShiftLeft', keyCode: 16},
 };
 

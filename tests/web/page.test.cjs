@@ -86,9 +86,9 @@ test('a key the page handles neither scrolls the page nor opens a browser functi
       'the page can scroll');
   const pageFiles = () => page.requests.filter((url) => !url.endsWith('/favicon.svg'));
   const before = pageFiles().length;
-  // PageDown, Space, ArrowDown and F5 go to the line entry: each adds one cell.
+  // PageDown, Space, ArrowDown and F7 go to the line entry: each adds one cell.
   let column = 27;
-  for (const key of ['PageDown', ' ', 'ArrowDown', 'F5']) {
+  for (const key of ['PageDown', ' ', 'ArrowDown', 'F7']) {
     await page.press(key);
     column += 1;
     await page.waitForLineEntryAt(21, column, `the echo of ${JSON.stringify(key)}`);
@@ -96,7 +96,38 @@ test('a key the page handles neither scrolls the page nor opens a browser functi
   assert.equal(await page.evaluate('scrollY'), 0, 'nothing scrolled');
   assert.deepEqual(
       await page.evaluate('__keys'), [true, true, true, true], 'the browser was told of none');
-  assert.equal(pageFiles().length, before, 'F5 reloaded nothing');
+  assert.equal(pageFiles().length, before, 'F7 reloaded nothing');
+  await page.tab.close();
+});
+
+// As a terminal emulator keeps some keys for itself, the page leaves the
+// browser its reload, address bar, full screen and developer tools, and its
+// paste keys, on the hidden field and on the screen alike.
+test('F5, F6, F11, F12 and the paste keys are left to the browser', async () => {
+  const page = await browser().open();
+  await page.reachMonthPrompt();
+  const keys = [
+    {key: 'F5', code: 'F5'},
+    {key: 'F5', code: 'F5', shiftKey: true},
+    {key: 'F5', code: 'F5', ctrlKey: true},
+    {key: 'F6', code: 'F6'},
+    {key: 'F11', code: 'F11'},
+    {key: 'F12', code: 'F12'},
+    {key: 'V', code: 'KeyV', ctrlKey: true, shiftKey: true},
+    {key: 'Insert', code: 'Insert', shiftKey: true},
+  ];
+  for (const target of ['keyboard', 'screen']) {
+    for (const key of keys) {
+      const what = `${JSON.stringify(key)} on the ${target}`;
+      const notPrevented = await page.evaluate(`document.getElementById('${target}').dispatchEvent(
+          new KeyboardEvent('keydown', {...${
+          JSON.stringify(key)}, bubbles: true, cancelable: true}))`);
+      assert.equal(notPrevented, true, what);
+    }
+  }
+  await page.type('7');  // a key the program takes, after all of them
+  await page.waitForLineEntryAt(21, 28, 'the echo of 7 alone');
+  assert.equal((await page.screen()).split('\n')[20], 'DVse to mHna [ 1 , 12 ]   7');
   await page.tab.close();
 });
 

@@ -98,17 +98,23 @@ TEST(PageKey, GivesWhatTheTerminalGives) {
       {"Clear", "Numpad5", none, extended(scan_code::keypad_5)},
       {"Tab", "Tab", shift, extended(scan_code::shift_tab)},
       {"F1", "F1", none, extended(59)},
-      {"F5", "F5", none, extended(63)},
+      {"F4", "F4", none, extended(62)},
+      {"F7", "F7", none, extended(65)},
       {"F10", "F10", none, extended(68)},
-      {"F11", "F11", none, extended(133)},
-      {"F12", "F12", none, extended(134)},
-      {"F5", "F5", shift, extended(63)},
+      {"F7", "F7", shift, extended(65)},
       // The break key.
       {"\\", "Backslash", ctrl, break_key},
       {"Cancel", "Pause", ctrl, break_key},
       // What is left to the browser.
       {"c", "KeyC", ctrl | shift, not_ours},  // copy, as in a terminal window
       {"v", "KeyV", ctrl | shift, not_ours},  // paste
+      {"Insert", "Insert", shift, not_ours},  // paste too
+      {"F5", "F5", none, not_ours},           // reload
+      {"F5", "F5", shift, not_ours},
+      {"F6", "F6", none, not_ours},    // the address bar
+      {"F11", "F11", none, not_ours},  // full screen
+      {"F12", "F12", none, not_ours},  // the developer tools
+      {"F12", "F12", shift, not_ours},
       {"f", "KeyF", alt, not_ours},
       {"ArrowLeft", "ArrowLeft", alt, not_ours},
       {"c", "KeyC", meta, not_ours},

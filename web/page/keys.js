@@ -52,6 +52,9 @@ page.keys = (() => {
       (keyText, codeText) => _hmerologio_key_pressed(terminal, keyText, codeText, modifiers));
   const onKeyDown = (event) => {
     page.tones.unlock();
+    if (event.key === 'Process') {
+      keyboard.readOnly = false;  // an input method composes: in a field that takes text
+    }
     if (leavesScreen(event) || !terminal || event.isComposing) {
       return;  // a Tab after Esc moves the focus as the browser moves it
     }
@@ -121,11 +124,25 @@ page.keys = (() => {
       pressKey(key, '', 0);
     }
   };
+  // Where the pointer is no finger, a keyboard sends keys and the hidden field is
+  // read-only, so that no caret of its own blinks while the program waits;
+  // a finger's keyboard and an input method need it editable.
+  const fingers = matchMedia('(pointer: coarse)');
   const focusKeyboard = () => {
     keyboard.focus({preventScroll: true});
     keepOneBlank();
   };
+  keyboard.readOnly = !fingers.matches;
+  fingers.addEventListener('change', () => {
+    keyboard.readOnly = !fingers.matches;
+  });
 
+  // The keys go to the program while the field or the screen has the focus,
+  // and the cursor mark blinks only then.
+  const keysArea = document.getElementById('console');
+  keysArea.addEventListener('focusin', () => page.screen.focused(true));
+  keysArea.addEventListener(
+      'focusout', (event) => page.screen.focused(keysArea.contains(event.relatedTarget)));
   // The screen's own focus (after a drag that selected text) takes keys as
   // the keyboard does.
   for (const target of [keyboard, screen]) {

@@ -28,14 +28,17 @@ page.screen = (() => {
   element.append(cursor);
 
   // The cursor mark blinks by a class that a timer toggles twice a second,
-  // only while the mark is shown, and starts each move lit: a CSS animation
-  // would have the browser redraw at every frame while the program waits.
+  // only while the mark is shown and the screen has the focus, and starts
+  // each move lit: a CSS animation would have the browser make a frame at
+  // every refresh while the program waits, three times the cost here
+  // (tests/web/blink_cost.cjs).
+  const mark = {shown: false, focused: false};
   let blinking = 0;
-  const blink = (shown) => {
+  const blink = () => {
     clearInterval(blinking);
     blinking = 0;
     cursor.classList.remove('dark');
-    if (shown && !matchMedia('(prefers-reduced-motion: reduce)').matches) {
+    if (mark.shown && mark.focused && !matchMedia('(prefers-reduced-motion: reduce)').matches) {
       blinking = setInterval(() => cursor.classList.toggle('dark'), blinkHalfPeriod_ms);
     }
   };
@@ -56,7 +59,15 @@ page.screen = (() => {
       cursor.style.setProperty('--row', row - 1);
       cursor.style.setProperty('--column', column - 1);
       cursor.hidden = !visible;
-      blink(visible);
+      mark.shown = visible;
+      blink();
+    },
+    // Whether the keys go to the program: the mark blinks only then.
+    focused: (focused) => {
+      if (focused !== mark.focused) {
+        mark.focused = focused;
+        blink();
+      }
     },
   };
 })();
