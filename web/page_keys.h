@@ -1,13 +1,7 @@
-// The keys of a web page's keyboard as the console's keys, decided once, here:
-// a browser names each key it reports (KeyboardEvent.key, .code and the
-// modifiers held), and hands typed or pasted text over as a whole.
-//
-// The keys follow the terminal's: a character gives its code page 437 code,
-// Ctrl with a letter gives 1 to 26 as a terminal sends it, the keys without a
-// character give code 0 and their PC scan code, and Ctrl+\ (or Ctrl+Break) is
-// the break key. What the program does not take is left to the browser:
-// Alt and Meta combinations, and Ctrl+Shift with a letter, with which a
-// terminal window copies and pastes.
+// The keys of a web page's keyboard as the console's keys, decided in one
+// place, so that the page gives what a terminal gives; what the program does
+// not take (Alt and Meta combinations, the window's copy and paste keys, the
+// browser's own function keys) is left to the browser.
 #pragma once
 
 #include <cstddef>
