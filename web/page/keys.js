@@ -1,5 +1,6 @@
-// The user's side of the page: keys, pasted and composed text, the touch keys
-// and the Break button, forwarded to the program, and where the focus goes.
+// The user's side of the page: keys, the touch keys and the Break button,
+// forwarded to the program, and where the focus goes (text that comes as a
+// whole is text.js's).
 // Keys reach the program only while its screen has the focus; Esc and then
 // Tab (or Shift+Tab) moves the focus on, out of it.
 page.keys = (() => {
@@ -53,7 +54,7 @@ page.keys = (() => {
   const onKeyDown = (event) => {
     page.tones.unlock();
     if (event.key === 'Process') {
-      keyboard.readOnly = false;  // an input method composes: in a field that takes text
+      page.text.composing();
     }
     if (leavesScreen(event) || !terminal || event.isComposing) {
       return;  // a Tab after Esc moves the focus as the browser moves it
@@ -66,46 +67,6 @@ page.keys = (() => {
     if (pressKey(event.key, event.code, modifierBits(event))) {
       event.preventDefault();
     }
-  };
-  // Text that comes as a whole: a paste, a phone's keyboard, a finished
-  // composition. The program keeps 64 KiB of it at most, which this many
-  // UTF-16 units always fill: the rest of a longer paste is not copied at all.
-  const textUnitsKept = 65536;
-  const typeText = (text) => {
-    if (!terminal || !text) {
-      return;
-    }
-    let kept = text.slice(0, textUnitsKept);
-    if (/[\ud800-\udbff]$/.test(kept)) {
-      kept = kept.slice(0, -1);  // not half a character
-    }
-    const size = lengthBytesUTF8(kept);
-    stringToUTF8(kept, _hmerologio_room_for_text(terminal, size), size + 1);
-    _hmerologio_text_arrived(terminal);
-  };
-  const onPaste = (event) => {
-    event.preventDefault();
-    typeText(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
-  };
-  const onBeforeInput = (event) => {
-    event.preventDefault();
-    if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
-      typeText('\r');
-    } else if (event.inputType === 'deleteContentBackward') {
-      typeText('\b');
-    } else if (!event.isComposing) {
-      typeText(event.data);
-    }
-  };
-  // A phone's keyboard reports Backspace only where there is something to
-  // delete: the hidden field always holds one blank before its caret.
-  const keepOneBlank = () => {
-    keyboard.value = ' ';
-    keyboard.setSelectionRange(1, 1);
-  };
-  const onCompositionEnd = (event) => {
-    typeText(event.data);
-    keepOneBlank();
   };
   const pressBreak = () => {
     page.tones.unlock();
@@ -124,18 +85,10 @@ page.keys = (() => {
       pressKey(key, '', 0);
     }
   };
-  // Where the pointer is no finger, a keyboard sends keys and the hidden field is
-  // read-only, so that no caret of its own blinks while the program waits;
-  // a finger's keyboard and an input method need it editable.
-  const fingers = matchMedia('(pointer: coarse)');
   const focusKeyboard = () => {
     keyboard.focus({preventScroll: true});
-    keepOneBlank();
+    page.text.keepOneBlank();
   };
-  keyboard.readOnly = !fingers.matches;
-  fingers.addEventListener('change', () => {
-    keyboard.readOnly = !fingers.matches;
-  });
 
   // The keys go to the program while the field or the screen has the focus,
   // and the cursor mark blinks only then.
@@ -148,15 +101,6 @@ page.keys = (() => {
   for (const target of [keyboard, screen]) {
     target.addEventListener('keydown', onKeyDown);
   }
-  // Listened for on the document, and taken only where the screen has the
-  // focus, so that no field of the page refuses a paste of its own.
-  document.addEventListener('paste', (event) => {
-    if (document.activeElement === keyboard || document.activeElement === screen) {
-      onPaste(event);
-    }
-  });
-  keyboard.addEventListener('beforeinput', onBeforeInput);
-  keyboard.addEventListener('compositionend', onCompositionEnd);
   // A click gives the program the focus; a drag or a double click that
   // selected text keeps its selection, for Ctrl+C. (A click on a selection
   // clears it only after the click event, so the selection alone cannot tell.)
@@ -199,11 +143,13 @@ page.keys = (() => {
   return {
     attach: (programTerminal) => {
       terminal = programTerminal;
+      page.text.attach(programTerminal);
       enableKeys(true);
       focusKeyboard();
     },
     detach: () => {
       terminal = 0;
+      page.text.attach(0);
       enableKeys(false);
     },
     keyOrBreak: (breakWakes) => new Promise((wake) => {

@@ -1,6 +1,6 @@
 // The page's scripts run in the program's module, before the program, and
 // share the one name `page`: each part keeps its job under a name of its own
-// (screen, reader, tones, keys, layout). What a key means, what the screen
+// (screen, reader, tones, text, keys, layout). What a key means, what the screen
 // shows and when a tone sounds are the program's to decide. (Written for the
 // old JavaScript optimiser of emscripten 3.1.6, which drops destructuring:
 // none is used here.)
