@@ -43,9 +43,9 @@ async function monthNameSelected(page) {
       'the month\'s name selected');
 }
 
-for (const {what, key, modifiers} of [
-         {what: 'Ctrl+Shift+C as a keyboard sends it', key: 'C', modifiers: ctrl | shift},
-         {what: 'Ctrl+C on a Greek layout', key: 'ψ', modifiers: ctrl},
+for (const {what, key, modifiers} of
+         [{what: 'Ctrl+Shift+C as a keyboard sends it', key: 'C', modifiers: ctrl | shift},
+          {what: 'Ctrl+C on a Greek layout', key: 'ψ', modifiers: ctrl},
 ]) {
   test(`${what} copies the screen text selected`, async () => {
     const page = await browser().open();
@@ -104,24 +104,43 @@ test('a phone\'s touch keys alone let audio start: a rejected entry sounds', asy
 // A calm idle: on a desktop the hidden field is read-only, so that no caret
 // of its own blinks, and the cursor mark blinks only while the keys go to the
 // program; a phone's keyboard needs the field editable.
-test('the cursor mark blinks only while the screen has the focus; the field is read-only on a desktop', async () => {
-  const page = await browser().open();
-  await page.reachMonthPrompt();
-  const state = () => page.evaluate(`({
+test(
+    'the cursor mark blinks only while the screen has the focus; the field is read-only on a desktop',
+    async () => {
+      const page = await browser().open();
+      await page.reachMonthPrompt();
+      const state = () => page.evaluate(`({
     readOnly: document.getElementById('keyboard').readOnly,
     lit: !document.querySelector('#screen .cursor').classList.contains('dark'),
     blinks: window.__pending().intervals})`);
-  assert.deepEqual(await state(), {readOnly: true, lit: true, blinks: 1}, 'at the month prompt');
-  await page.evaluate(`document.getElementById('lettering').firstChild.focus()`);
-  assert.deepEqual(await state(), {readOnly: true, lit: true, blinks: 0}, 'the focus on the link');
-  await page.evaluate(`document.getElementById('keyboard').focus()`);
-  assert.equal((await state()).blinks, 1, 'the focus back');
-  await page.type('7');
-  await page.waitForLineEntryAt(21, 28, 'the echo of 7');
-  await page.tab.close();
+      assert.deepEqual(
+          await state(), {readOnly: true, lit: true, blinks: 1}, 'at the month prompt');
+      await page.evaluate(`document.getElementById('lettering').firstChild.focus()`);
+      assert.deepEqual(
+          await state(), {readOnly: true, lit: true, blinks: 0}, 'the focus on the link');
+      await page.evaluate(`document.getElementById('keyboard').focus()`);
+      assert.equal((await state()).blinks, 1, 'the focus back');
+      await page.type('7');
+      await page.waitForLineEntryAt(21, 28, 'the echo of 7');
+      await page.tab.close();
 
-  const phone = await browser().open('index.html', {viewport: phoneSideways});
-  await phone.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
-  assert.equal(await phone.evaluate(`document.getElementById('keyboard').readOnly`), false);
-  await phone.tab.close();
+      const phone = await browser().open('index.html', {viewport: phoneSideways});
+      await phone.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+      assert.equal(await phone.evaluate(`document.getElementById('keyboard').readOnly`), false);
+      await phone.tab.close();
+    });
+
+// An input method's keys come as "Process", and what it composes is typed
+// once the composition is done.
+test('what an input method composes is typed', async () => {
+  const page = await browser().open();
+  await page.reachMonthPrompt();
+  const process = {key: 'Process', code: 'KeyA', windowsVirtualKeyCode: 229};
+  await page.cdp.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...process});
+  await page.cdp.send('Input.imeSetComposition', {text: 'α', selectionStart: 1, selectionEnd: 1});
+  await page.cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', ...process});
+  await page.cdp.send('Input.insertText', {text: 'α'});
+  await page.waitForLineEntryAt(21, 28, 'the echo of what the input method made');
+  assert.equal((await page.screen()).split('\n')[20], 'DVse to mHna [ 1 , 12 ]   α');
+  await page.tab.close();
 });
