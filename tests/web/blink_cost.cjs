@@ -60,8 +60,11 @@ const animated = `(() => {
 const ways = [
   {what: 'a blank page', blank: true},
   {what: 'the page as built'},
-  {what: 'its hidden field editable', setUp: `document.getElementById('keyboard').readOnly = false`},
-  {what: 'a CSS animation in place of the class', reduced: true, setUp: animated},
+  {
+    what: 'its hidden field editable',
+    setUp: `document.getElementById('keyboard').readOnly = false`
+  },
+  {what: 'a CSS animation in place of the class', reduced: true, setUp: animated, animations: 1},
   {what: 'no blink', reduced: true},
 ];
 
@@ -78,8 +81,9 @@ async function share(browser, way) {
   } else {
     await page.tab.goto(browser.url + 'index.html');
     await page.reachMonthPrompt();
-    if (way.setUp) {
-      way.result = await page.evaluate(way.setUp);
+    const animations = way.setUp ? await page.evaluate(way.setUp) : undefined;
+    if (way.animations !== undefined && animations !== way.animations) {
+      throw new Error(`${way.what}: ${animations} animations on the cursor mark`);
     }
   }
   await sleep(settle_ms);
@@ -99,8 +103,9 @@ async function share(browser, way) {
         results.get(way.what).push(await share(browser, way));
       }
     }
-    console.log(`Processor time of all of Chromium's processes over ${measure_s} s, ` +
-                `% of a core (the median of ${rounds}; every round):`);
+    console.log(
+        `Processor time of all of Chromium's processes over ${measure_s} s, ` +
+        `% of a core (the median of ${rounds}; every round):`);
     for (const [what, shares] of results) {
       const sorted = [...shares].sort((a, b) => a - b);
       console.log(`  ${what.padEnd(40)} ${sorted[Math.floor(rounds / 2)].toFixed(2)}%  (${
