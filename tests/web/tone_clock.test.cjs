@@ -328,6 +328,26 @@ const cases = [
     still_s: stall_s + step_ms / 1000,
   },
   {
+    what: 'tones silenced while audio wakes, and after',
+    script: async (world) => {
+      await world.answer('suspend');
+      await world.become('suspended');
+      await world.beep();
+      await world.beep();
+      world.lastEnd -= length_s;
+      world.tones.silenceFrom(world.lastEnd);  // the second, while audio wakes
+      await world.answer('resume');
+      await world.become('running');
+      await world.beep();
+      await world.beep();
+      world.lastEnd -= length_s;
+      world.tones.silenceFrom(world.lastEnd);  // the third, on running audio
+      world.wait = world.playOut();
+      await world.pass(1000);
+    },
+    sounding: 2,
+  },
+  {
     what: 'audio that wakes long after its tone',
     script: async (world) => {
       await world.answer('suspend');
