@@ -169,10 +169,18 @@ class World {
     }
   }
 
+  // The last tone dropped, as the program's queue drops those that wait.
+  dropLast() {
+    this.lastEnd -= length_s;
+    this.tones.silenceFrom(this.lastEnd);
+  }
   // Audio put to rest as the page asks, and woken for a tone.
-  async wakeForATone() {
+  async putToRest() {
     await this.answer('suspend');
     await this.become('suspended');
+  }
+  async wakeForATone() {
+    await this.putToRest();
     await this.beep();
     await this.answer('resume');
     await this.become('running');
@@ -330,18 +338,15 @@ const cases = [
   {
     what: 'tones silenced while audio wakes, and after',
     script: async (world) => {
-      await world.answer('suspend');
-      await world.become('suspended');
+      await world.putToRest();
       await world.beep();
       await world.beep();
-      world.lastEnd -= length_s;
-      world.tones.silenceFrom(world.lastEnd);  // the second, while audio wakes
+      world.dropLast();  // the second, while audio wakes
       await world.answer('resume');
       await world.become('running');
       await world.beep();
       await world.beep();
-      world.lastEnd -= length_s;
-      world.tones.silenceFrom(world.lastEnd);  // the third, on running audio
+      world.dropLast();  // the third, on running audio
       world.wait = world.playOut();
       await world.pass(1000);
     },
@@ -350,8 +355,7 @@ const cases = [
   {
     what: 'audio that wakes long after its tone',
     script: async (world) => {
-      await world.answer('suspend');
-      await world.become('suspended');
+      await world.putToRest();
       await world.beep();
       await world.beep();
       world.wait = world.playOut();
