@@ -99,8 +99,14 @@ class ScriptReader {
   std::size_t at_ = 0;
 };
 
-// The month whose view the screen shows, read from its Julian heading.
-std::optional<Month> month_in_heading(const std::string& first_row) {
+// A month view's Julian heading as it stands on row 1: the month its name
+// names, and the four cells of its year, which typing may have changed.
+struct MonthHeading {
+  int month;
+  std::string year;
+};
+
+std::optional<MonthHeading> month_heading(const std::string& first_row) {
   constexpr std::string_view julian_title = " IOYLIANOY HMEROLOGIOY";
   constexpr std::size_t name_length = 12;
   constexpr std::size_t year_length = 4;
@@ -110,13 +116,17 @@ std::optional<Month> month_in_heading(const std::string& first_row) {
   }
   for (int month = 1; month <= calendar::months_per_year; ++month) {
     if (first_row.starts_with(screens::month_names[month])) {
-      const std::string digits = first_row.substr(name_length, year_length);
-      require(digits.find_first_not_of("0123456789") == std::string::npos,
-              "a month view's heading holds a four-digit year: " + first_row);
-      return Month{std::stoi(digits), month};
+      return MonthHeading{month, first_row.substr(name_length, year_length)};
     }
   }
   return std::nullopt;
+}
+
+// The month of a heading that the program drew, not typing: its year is four digits.
+Month drawn_month(const MonthHeading& heading, const std::string& first_row) {
+  require(heading.year.find_first_not_of("0123456789") == std::string::npos,
+          "a month view's heading holds a four-digit year: " + first_row);
+  return Month{std::stoi(heading.year), heading.month};
 }
 
 // Rows 20 to 23 of every golden month view: the navigation prompt's separator
@@ -164,30 +174,35 @@ class ScreenChecker {
     require(row >= 1 && row <= screen_rows && column >= 1 && column <= screen_columns,
             "the cursor stands inside rows 1..25 and columns 1..80");
     require(row_of(text, screen_rows).empty(), "row 25 stays blank");
-    const std::optional<Month> month = month_in_heading(row_of(text, 1));
+    const std::string first_row = row_of(text, 1);
+    const std::optional<MonthHeading> heading = month_heading(first_row);
     if (title_rows_.empty()) {
       // Nothing is typed before the first wait, so the title stands as drawn.
       require(row_of(text, title_heading_row) == title_heading, "the program opens with the title");
       check_title(text);
     } else if (!screen.cursor_visible()) {
-      // The one single-key wait is the navigation prompt under a month view.
-      require(month.has_value(), "a single-key wait stands under a month view: " + row_of(text, 1));
-      check_month_view(screen, text, *month);
+      // The one single-key wait is the navigation prompt under a month view,
+      // which the program has just drawn: no echo stands on it.
+      require(heading.has_value(), "a single-key wait stands under a month view: " + first_row);
+      check_month_view(screen, text, drawn_month(*heading, first_row));
       check_prompt_rows(text, navigation_prompt_view, "the navigation prompt");
       require(row_of(text, 24).empty(), "nothing follows the navigation prompt");
       require(screen.cursor() == (console::Position{23, 23}),
               "the navigation prompt waits after its last line");
     } else if (echo_moves_only_forward_ && row < scroll_area_last_row) {
-      check_line_entry_screen(screen, text, month);
+      // The echo stays on and below its prompt's row, so rows above it, the
+      // heading among them, are as the program drew them.
+      check_line_entry_screen(screen, text, heading);
     }
-    // Otherwise typing may have drawn anywhere on the screen, or scrolled it.
+    // Otherwise typing may have drawn anywhere on the screen, a heading's year
+    // too, or scrolled it.
   }
 
  private:
   void check_line_entry_screen(const Screen& screen, const std::string& text,
-                               const std::optional<Month>& month) {
-    if (month) {
-      check_month_view(screen, text, *month);
+                               const std::optional<MonthHeading>& heading) {
+    if (heading) {
+      check_month_view(screen, text, drawn_month(*heading, row_of(text, 1)));
       check_prompt_rows(text, range_end_view, "the range-end lines");
     } else if (row_of(text, title_heading_row) == title_heading) {
       check_title(text);
