@@ -2,7 +2,8 @@
 // TerminalTones, each tone one bell of the bell player, rung in order from the
 // player's own thread; a silenced tone never rings; an ending signal ends the
 // waits; a stop pauses the bells and their clock. No timing is asserted: each
-// check waits for what must happen, with a generous deadline.
+// check waits for what must happen, with a generous deadline, and a case
+// that needs one thing to come before another makes sure it did.
 #include "terminal/terminal_tones.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ namespace {
 
 using console::TimerTicks;
 using console::tone_length;
+using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // The rings, with the player's clock at each. While held, a ring waits to be
@@ -100,11 +102,15 @@ TEST_F(TerminalTonesTest, QueuedTonesRingOneAfterAnotherAtTheirStarts) {
   }
 }
 
+// The tones are queued while the clock stands still, so that the first is
+// still playing when the others are dropped, however late this thread runs.
 TEST_F(TerminalTonesTest, DroppedTonesNeverRing) {
+  player.pause();
   for (int i = 0; i < 3; ++i) {
     queue.beep();
   }
   queue.drop_waiting();
+  player.resume();
   tones.wait_until(tones.now() + 3 * tone_length);
   EXPECT_EQ(bells.wait_for(1).size(), 1u) << "only the tone that was playing rings";
 }
@@ -125,29 +131,60 @@ TEST_F(TerminalTonesTest, ThePausedClockStandsStill) {
   const TimerTicks at_the_pause = tones.now();
   std::this_thread::sleep_for(20ms);
   EXPECT_EQ(tones.now(), at_the_pause);
+  const Clock::time_point before_the_resume = Clock::now();
   player.resume();
-  EXPECT_GE(tones.now(), at_the_pause);
-  EXPECT_LT(tones.now(), at_the_pause + 100 * tone_length) << "the pause counted as time";
+  const TimerTicks after_the_resume = tones.now();
+  const TimerTicks since = console::timer_ticks(Clock::now() - before_the_resume);
+  EXPECT_GE(after_the_resume, at_the_pause);
+  EXPECT_LE(after_the_resume, at_the_pause + since + TimerTicks{1}) << "the pause counted as time";
+}
+
+// The player's clock stands still: it reads the same over a span of many ticks.
+void wait_until_paused(const BellPlayer& player) {
+  for (;;) {
+    const TimerTicks before = player.now();
+    std::this_thread::sleep_for(1ms);
+    if (player.now() == before) {
+      return;
+    }
+  }
 }
 
 // A bell whose start passes during a stop rings after the continue, at its
-// start on the player's clock, not while the program is stopped.
+// start on the player's clock, not while the program is stopped. The pause
+// must begin before the start: where a loaded machine let this thread run
+// too late for that, the bell rang before it, as it should, and the case is
+// tried again with the next bell.
 TEST_F(TerminalTonesTest, ABellDueDuringAPauseRingsOnlyAfterTheResume) {
-  const TimerTicks start = tones.now() + tone_length / 2;
-  tones.sound(start);
-  std::this_thread::sleep_for(20ms);  // the player waits for the start
-  player.pause();
-  std::this_thread::sleep_for(console::nanoseconds(tone_length));
-  EXPECT_EQ(bells.rung(), 0u) << "rang while paused";
-  player.resume();
-  const std::vector<TimerTicks> rung = bells.wait_for(1);
-  ASSERT_EQ(rung.size(), 1u);
-  EXPECT_GE(rung[0], start);
+  constexpr int most_tries = 20;
+  for (int tries = 1;; ++tries) {
+    const std::size_t rung_before = bells.rung();
+    // The first bell rings at once; the player then waits for the second's start.
+    tones.sound(tones.now());
+    const TimerTicks start = tones.now() + tone_length;
+    tones.sound(start);
+    bells.wait_for(rung_before + 1);
+    player.pause();
+    if (tones.now() >= start) {
+      player.resume();
+      bells.wait_for(rung_before + 2);
+      ASSERT_LT(tries, most_tries) << "the pause never began before the bell's start";
+      continue;
+    }
+    std::this_thread::sleep_for(console::nanoseconds(2 * tone_length));  // past the start
+    EXPECT_EQ(bells.rung(), rung_before + 1) << "rang while paused";
+    player.resume();
+    const std::vector<TimerTicks> rung = bells.wait_for(rung_before + 2);
+    ASSERT_EQ(rung.size(), rung_before + 2);
+    EXPECT_GE(rung.back(), start);
+    return;
+  }
 }
 
 // A ring that has begun (its bell taken off the queue, the terminal's output
 // awaited) is over before pause() returns, so that no bell reaches the
-// terminal once it has been given back at a stop.
+// terminal once it has been given back at a stop. The ring is let through
+// only once the pause has begun, which the clock standing still shows.
 TEST_F(TerminalTonesTest, APauseWaitsForARingUnderWay) {
   bells.hold();
   tones.sound(tones.now());
@@ -157,7 +194,7 @@ TEST_F(TerminalTonesTest, APauseWaitsForARingUnderWay) {
     player.pause();
     rung_when_paused = bells.rung();
   });
-  std::this_thread::sleep_for(50ms);
+  wait_until_paused(player);
   bells.let_through();
   stop.join();
   EXPECT_EQ(rung_when_paused, 1u);
