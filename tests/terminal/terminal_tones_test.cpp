@@ -102,6 +102,17 @@ TEST_F(TerminalTonesTest, QueuedTonesRingOneAfterAnotherAtTheirStarts) {
   }
 }
 
+// A wait that reaches its time says so, and the queue goes on sounding after
+// it: a tone queued after a playing out still rings.
+TEST_F(TerminalTonesTest, TheQueueSoundsOnAfterItsWaits) {
+  EXPECT_TRUE(tones.wait_until(tones.now() + tone_length / 8));
+  queue.beep();
+  queue.play_out();
+  queue.beep();
+  queue.play_out();
+  EXPECT_EQ(bells.wait_for(2).size(), 2u);
+}
+
 // The tones are queued while the clock stands still, so that the first is
 // still playing when the others are dropped, however late this thread runs.
 TEST_F(TerminalTonesTest, DroppedTonesNeverRing) {
