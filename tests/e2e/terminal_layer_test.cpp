@@ -204,14 +204,15 @@ class SmallTerminal : public ::testing::Test {
   TerminalEmulator terminal_{{LINE_ECHO_PROGRAM, "line"}, TerminalSize{20, 60}};
 };
 
+// The notice shows no cursor mark, though the line entry under it has one.
 TEST_F(SmallTerminal, ShowsTheSizesUntilResizedThenDrawsTheWholeScreen) {
   ASSERT_TRUE(terminal_.wait_until(
       [&] {
         const std::string notice = terminal_.row(1);
         return notice.find("80x25") != std::string::npos &&
-               notice.find("60x20") != std::string::npos;
+               notice.find("60x20") != std::string::npos && !terminal_.cursor().visible;
       },
-      "a notice naming 80x25 and 60x20"));
+      "a notice naming 80x25 and 60x20, the cursor mark hidden"));
   terminal_.type(U"ab");  // keys still count while the notice shows
 
   terminal_.resize(pc_screen_size);
@@ -223,7 +224,10 @@ TEST_F(SmallTerminal, ShowsTheSizesUntilResizedThenDrawsTheWholeScreen) {
 
   terminal_.resize(TerminalSize{24, 80});
   ASSERT_TRUE(terminal_.wait_until(
-      [&] { return terminal_.row(1).find("80x24") != std::string::npos; }, "the notice again"));
+      [&] {
+        return terminal_.row(1).find("80x24") != std::string::npos && !terminal_.cursor().visible;
+      },
+      "the notice again, the cursor mark hidden"));
   terminal_.resize(pc_screen_size);
   ASSERT_TRUE(terminal_.wait_for_row(1, "> ab"));
 }
