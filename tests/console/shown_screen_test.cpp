@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace hmerologio::console {
 namespace {
@@ -27,6 +28,9 @@ struct ChangeCase {
   std::function<void(Screen&)> change;
   ScreenChanges expected;
 };
+
+// In a failure's message: the bytes GoogleTest would show hold pointers.
+void PrintTo(const ChangeCase& change, std::ostream* out) { *out << change.name; }
 
 class ChangesBetween : public ::testing::TestWithParam<ChangeCase> {};
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/calendar_run.h"
+#include "tests/support/test_names.h"
 
 namespace hmerologio::e2e {
 namespace {
@@ -173,7 +174,8 @@ TEST_P(OtherTerminalType, GetsNoBellSettings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Calendar, OtherTerminalType,
-                         ::testing::Values("xterm-256color", "vt100", "screen"));
+                         ::testing::Values("xterm-256color", "vt100", "screen"),
+                         testing::text_case_name);
 
 }  // namespace
 }  // namespace hmerologio::e2e

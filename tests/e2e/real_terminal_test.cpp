@@ -22,6 +22,7 @@
 
 #include "tests/e2e/calendar_run.h"
 #include "tests/support/expected_screens.h"
+#include "tests/support/test_names.h"
 
 namespace hmerologio::e2e {
 namespace {
@@ -328,8 +329,8 @@ TEST_P(NewerTerminalType, ShowsTheTitleScreen) {
   EXPECT_TRUE(calendar.at_title_prompt());
 }
 
-INSTANTIATE_TEST_SUITE_P(Calendar, NewerTerminalType,
-                         ::testing::Values("xterm-kitty", "alacritty"));
+INSTANTIATE_TEST_SUITE_P(Calendar, NewerTerminalType, ::testing::Values("xterm-kitty", "alacritty"),
+                         testing::text_case_name);
 
 // Terminals without an alternate screen keep the calendar in view; at the end
 // only the cursor moves below it, and the move's padding is no text.
@@ -355,7 +356,8 @@ TEST_P(PaddedCursorMoves, TheEndLeavesTheLastScreenAsItWas) {
   EXPECT_EQ(terminal.cursor(), (CursorState{24, 1, true})) << "on the row below the last one drawn";
 }
 
-INSTANTIATE_TEST_SUITE_P(Calendar, PaddedCursorMoves, ::testing::Values("vt100", "vt102"));
+INSTANTIATE_TEST_SUITE_P(Calendar, PaddedCursorMoves, ::testing::Values("vt100", "vt102"),
+                         testing::text_case_name);
 
 // ---------------------------------------------------------------------------
 // The size.
