@@ -20,29 +20,33 @@ constexpr std::chrono::seconds idle_period{3};
 constexpr int most_idle_per_cent = 1;
 
 // The processor time the program used while nobody typed, reading (and so
-// never blocking) its output the whole time.
+// never blocking) its output the whole time, and how much more than the time
+// used the figure may be where the kernel counts in clock ticks.
 struct IdleUse {
   std::chrono::nanoseconds processor;
+  std::chrono::nanoseconds rounding;
   std::chrono::nanoseconds elapsed;
 };
 
 IdleUse watch_idle(TerminalEmulator& terminal) {
-  const std::chrono::nanoseconds used_before = processor_time_used(terminal.pid());
+  const MeasuredProcessorTime before = processor_time_measured(terminal.pid());
   const Clock::time_point start = Clock::now();
   const Clock::time_point end = start + idle_period;
   // Succeeds when the idle period is over; the program draws nothing meanwhile.
   EXPECT_TRUE(terminal.wait_until([&] { return Clock::now() >= end; }, "the end of the idle period",
                                   idle_period));
-  return {processor_time_used(terminal.pid()) - used_before, Clock::now() - start};
+  const MeasuredProcessorTime after = processor_time_measured(terminal.pid());
+  // The difference exceeds the time used by at most what the first figure left out.
+  return {after.used - before.used, before.rounding, Clock::now() - start};
 }
 
 void expect_idle(const IdleUse& use, std::string_view where) {
   const double per_cent =
       100.0 * static_cast<double>(use.processor.count()) / static_cast<double>(use.elapsed.count());
-  std::printf("idle at %.*s: %.1f ms of processor time in %.0f ms (%.2f%%)\n",
+  std::printf("idle at %.*s: %.3f ms of processor time in %.0f ms (%.3f%%)\n",
               static_cast<int>(where.size()), where.data(), use.processor.count() / 1e6,
               use.elapsed.count() / 1e6, per_cent);
-  EXPECT_LT(use.processor.count() * 100, use.elapsed.count() * most_idle_per_cent)
+  EXPECT_LT((use.processor - use.rounding).count() * 100, use.elapsed.count() * most_idle_per_cent)
       << "the program used " << per_cent << "% of the processor while waiting at " << where;
 }
 

@@ -55,6 +55,22 @@ inline std::chrono::nanoseconds processor_time_used_precisely(pid_t pid) {
   return used;
 }
 
+// The processor time used so far, to the nanosecond where the kernel keeps
+// scheduler statistics, else in clock ticks; and how far the figure may lie
+// below the time used, since ticks are counted whole.
+struct MeasuredProcessorTime {
+  std::chrono::nanoseconds used;
+  std::chrono::nanoseconds rounding;
+};
+inline MeasuredProcessorTime processor_time_measured(pid_t pid) {
+  if (std::filesystem::exists("/proc/" + std::to_string(pid) + "/schedstat")) {
+    return {processor_time_used_precisely(pid), {}};
+  }
+  // utime and stime are each rounded down to a tick.
+  const std::chrono::nanoseconds tick{1'000'000'000LL / sysconf(_SC_CLK_TCK)};
+  return {processor_time_used(pid), 2 * tick};
+}
+
 namespace process_counts {
 // A "name: value" line of a /proc file, summed over the files given.
 inline long long sum_of_field(const std::filesystem::path& file, std::string_view name) {
