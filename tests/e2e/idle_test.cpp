@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string_view>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,14 @@ struct IdleUse {
   std::chrono::nanoseconds elapsed;
 };
 
+// The watch begins once the program has settled into its wait: on a loaded
+// machine it may still be finishing the work before it when its output shows.
 IdleUse watch_idle(TerminalEmulator& terminal) {
+  const Clock::time_point settled_by = Clock::now() + generous_deadline;
+  while (!every_thread_asleep(terminal.pid()) && Clock::now() < settled_by) {
+    std::this_thread::sleep_for(std::chrono::milliseconds{1});
+  }
+  EXPECT_TRUE(every_thread_asleep(terminal.pid())) << "the program never settled into its wait";
   const MeasuredProcessorTime before = processor_time_measured(terminal.pid());
   const Clock::time_point start = Clock::now();
   const Clock::time_point end = start + idle_period;

@@ -71,6 +71,27 @@ inline MeasuredProcessorTime processor_time_measured(pid_t pid) {
   return {processor_time_used(pid), 2 * tick};
 }
 
+// Whether every thread of the process is asleep (state S in
+// /proc/<pid>/task/*/stat), as it is between two wake-ups: none runs or waits
+// for a processor.
+inline bool every_thread_asleep(pid_t pid) {
+  std::error_code no_such_process;
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator(
+           "/proc/" + std::to_string(pid) + "/task", no_such_process)) {
+    std::ifstream stat(task.path() / "stat");
+    const std::string line{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
+    // The command name in parentheses may hold blanks; the state follows it.
+    const std::size_t after_name = line.rfind(") ");
+    if (after_name == std::string::npos || after_name + 2 >= line.size() ||
+        line[after_name + 2] != 'S') {
+      return false;
+    }
+    any = true;
+  }
+  return any;
+}
+
 namespace process_counts {
 // A "name: value" line of a /proc file, summed over the files given.
 inline long long sum_of_field(const std::filesystem::path& file, std::string_view name) {
