@@ -1,12 +1,6 @@
-// The arithmetic of the two calendars on one serial day axis.
-//
-// Day count 0 is 1 January 0001 of the Julian calendar; every later day has the
-// next number. The Julian calendar is applied to every year from year 1 on; the
-// Gregorian calendar exists from 15 October 1582, the day after Julian Thursday
-// 4 October 1582. Weekdays and offsets are derived from the day count alone.
-//
-// Nothing here validates: every function expects a year in 1..2599 and a month
-// in 1..12. The entry prompts check that once, where input enters.
+// The arithmetic of the two calendars on one serial day axis: day count 0 is
+// Julian 1 January 0001, and weekdays and offsets follow from the count alone.
+// Nothing here validates a year or month; the entry prompts check them once.
 #pragma once
 
 #include <array>
@@ -125,14 +119,10 @@ struct MonthStart {
   int gregorian_weekday;  // 1..7
 };
 
-// How far ahead a Gregorian date runs of the Julian date of the same day, from
-// the count that julian_day_count gives for the date's numbers: 0 up to 14
-// October 1582, then 10 plus one for each skipped leap day passed (17 at most).
-// The count minus this offset is the day count of the day the date names. It is
-// the offset at a date's numbers, not at a day: the day counted 577737 is Julian
-// 5 October 1582 but already Gregorian 15 October, and Julian 19 to 29 February
-// 1700 already run 11 ahead. month_start asks it only of the 1st of a month, and
-// the 1st of October 1582 is still a Julian date.
+// How far a Gregorian date's numbers run ahead of the Julian count that
+// julian_day_count gives for the same numbers (0 before 15 October 1582, then
+// 10 to 17): the offset at a date's numbers, not at a day, which is what
+// turning a Gregorian date into its day count needs.
 constexpr int offset_at_date(int date_count) noexcept {
   if (date_count <= last_day_before_reform) {
     return 0;
@@ -168,17 +158,11 @@ constexpr bool is_reform_month(int year, int month) noexcept {
   return year == reform_year && month == reform_month;
 }
 
-// Days the Gregorian date runs ahead of the Julian one in a month from October
-// 1582 on, decided by the year and month alone: 10, plus one for every step year
-// passed, a step year counting from its March on.
+// The offset a month's view shows, from October 1582 on: that of its 15th,
+// since all the days of a month share one offset but the reform month's days
+// before its 15th, which are still Julian dates.
 constexpr int calendar_offset(int year, int month) noexcept {
-  int offset = offset_at_reform;
-  for (int step_year : offset_step_years) {
-    if (year > step_year || (year == step_year && month >= march)) {
-      ++offset;
-    }
-  }
-  return offset;
+  return offset_at_date(julian_day_count(year, month, first_day_after_gap));
 }
 
 // The day numbers one grid lists, in order, and the weekday of the first.
