@@ -97,7 +97,8 @@ void Console::print_tab(int n) {
   }
   const int blanks = target - screen_.cursor().column;
   if (blanks > 0) {
-    write(std::string(static_cast<std::size_t>(blanks), static_cast<char>(blank)));
+    const std::string spaces(static_cast<std::size_t>(blanks), static_cast<char>(blank));
+    write(char_codes(spaces));
   }
 }
 
@@ -119,8 +120,8 @@ std::string Console::input_line(std::string_view prompt, QuestionMark question_m
                                 std::string_view latin) {
   write_own_text(prompt, latin);
   if (question_mark == QuestionMark::yes) {
-    write("?");
-    write(" ");
+    write(char_codes("?"));
+    write(char_codes(" "));
   }
   std::string line;
   screen_.set_cursor_visible(true);
@@ -216,14 +217,8 @@ void Console::write(std::span<const CharCode> request, std::span<const GreekForm
   }
 }
 
-void Console::write(std::string_view request) { write(char_codes(request)); }
-
 void Console::write_own_text(std::string_view text, std::string_view latin) {
-  if (lettering_ == Lettering::latin) {
-    write(text);
-    return;
-  }
-  write(char_codes(text), greek_forms(text, latin));
+  write(char_codes(text), forms_of_own_text(text, lettering_ == Lettering::greek, latin));
 }
 
 void Console::end_if_break_requested() {

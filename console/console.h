@@ -85,7 +85,6 @@ class Console {
   Key wait_for_line_key();
   void erase_last(std::string& line);
   void write(std::span<const CharCode> request, std::span<const GreekForm> forms = {});
-  void write(std::string_view request);
   void write_own_text(std::string_view text, std::string_view latin);
   void end_if_break_requested();
 

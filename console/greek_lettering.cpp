@@ -35,6 +35,7 @@ bool is_vowel(char c) { return small_vowels.find(small_of(c)) != std::string_vie
 bool is_small_vowel(char c) { return is_small(c) && is_vowel(c); }
 bool is_capital_vowel(char c) { return is_capital(c) && is_vowel(c); }
 
+// A word is a run of letters, in capitals when it has more capital letters than small ones.
 bool is_in_capitals(std::string_view word) {
   const auto capitals = std::count_if(word.begin(), word.end(), is_capital);
   return capitals > static_cast<std::ptrdiff_t>(word.size()) - capitals;
@@ -57,6 +58,9 @@ std::string_view with_its_stress(std::string_view word) {
   return word;
 }
 
+// Greek writes capitals without accents, so every letter is a plain capital;
+// the small vowel that marks the stress in the Latin text alone parts an I or
+// Y that would join it, and that letter keeps a diaeresis (MaIOS, ΜΑΪΟΣ).
 void letter_word_in_capitals(std::string_view word, std::span<GreekForm> forms) {
   word = with_its_stress(word);
   forms[0] = GreekForm::capital;
@@ -67,12 +71,15 @@ void letter_word_in_capitals(std::string_view word, std::span<GreekForm> forms) 
   }
 }
 
-// "Egine", "Allos": a capital vowel first, and no other capital vowel to carry the stress.
+// "Egine", "Allos": a capital vowel first, and no other capital vowel to carry
+// the stress; it reads small with tonos, or capital with tonos in the text's first word.
 bool first_letter_alone_marks_stress(std::string_view word) {
   return word.size() >= shortest_word_stressed_on_first && is_capital_vowel(word.front()) &&
          std::none_of(word.begin() + 1, word.end(), is_capital_vowel);
 }
 
+// Every letter small but a capital first letter; a capital vowel after the
+// first is the stressed one (small with tonos), and an s that ends the word the final sigma.
 void letter_lower_case_word(std::string_view word, bool first_of_line, std::span<GreekForm> forms) {
   for (std::size_t i = 1; i < word.size(); ++i) {
     forms[i] = is_capital_vowel(word[i]) ? GreekForm::small_with_tonos : GreekForm::small;
@@ -134,10 +141,14 @@ std::vector<GreekForm> greek_forms(std::string_view text, std::string_view latin
   return forms;
 }
 
+std::vector<GreekForm> forms_of_own_text(std::string_view text, bool in_greek_script,
+                                         std::string_view latin) {
+  return in_greek_script ? greek_forms(text, latin) : std::vector<GreekForm>(text.size());
+}
+
 std::vector<Cell> cells_of_own_text(std::string_view text, bool in_greek_script,
                                     std::string_view latin) {
-  const std::vector<GreekForm> forms =
-      in_greek_script ? greek_forms(text, latin) : std::vector<GreekForm>(text.size());
+  const std::vector<GreekForm> forms = forms_of_own_text(text, in_greek_script, latin);
   std::vector<Cell> cells;
   for (std::size_t i = 0; i < text.size(); ++i) {
     cells.push_back(Cell{static_cast<CharCode>(text[i]), forms[i]});
