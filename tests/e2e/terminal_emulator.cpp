@@ -189,9 +189,15 @@ void take_terminal_as_streams_only(int slave) {
   close(slave);
 }
 
+// What Linux's line discipline holds for reading on the emulator's side, in
+// its raw mode: N_TTY_BUF_SIZE less one.
+constexpr int line_discipline_holds = 4095;
+
 // Blanks written to the terminal until it takes no more, so that the
-// program's next write blocks, as on a terminal that stopped reading.
-void fill_until_full(int terminal) {
+// program's next write blocks, as on a terminal that stopped reading. The
+// kernel moves what waits on to the emulator's side a little later, which
+// makes room again, until that side holds all it takes: only then is it full.
+void fill_until_full(int terminal, int emulator_side) {
   const int flags = fcntl(terminal, F_GETFL);
   fcntl(terminal, F_SETFL, flags | O_NONBLOCK);
   const std::array<char, read_chunk> blanks = [] {
@@ -199,16 +205,20 @@ void fill_until_full(int terminal) {
     bytes.fill(' ');
     return bytes;
   }();
-  // The kernel moves what waits on to the reading side's own buffer a little
-  // later, which makes room again: full is when a few tries apart find none.
-  constexpr int tries_without_room = 3;
-  for (int tries = 0; tries < tries_without_room;) {
+  const Clock::time_point until = Clock::now() + generous_deadline;
+  for (;;) {
     if (write(terminal, blanks.data(), blanks.size()) > 0) {
-      tries = 0;
-    } else {
-      ++tries;
-      std::this_thread::sleep_for(std::chrono::milliseconds{10});
+      continue;
     }
+    int held = 0;
+    if (ioctl(emulator_side, FIONREAD, &held) == 0 && held >= line_discipline_holds) {
+      break;
+    }
+    if (Clock::now() >= until) {
+      throw std::runtime_error("the terminal never filled: its emulator's side holds " +
+                               std::to_string(held) + " bytes");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds{1});  // the kernel moves the rest on
   }
   fcntl(terminal, F_SETFL, flags);
 }
@@ -316,6 +326,9 @@ TerminalEmulator::TerminalEmulator(std::vector<std::string> command, ProgramSetu
   const std::array<int, 2> output =
       pipe_or_none(setup.off_terminal == StreamOffTerminal::standard_output);
   const std::array<int, 2> job_report = pipe_or_none(under_shell_);
+  if (setup.output_full_at_start) {
+    fill_until_full(slave, master_);
+  }
   pid_ = fork();
   if (pid_ < 0) {
     throw std::runtime_error(system_error("fork"));
@@ -332,9 +345,6 @@ TerminalEmulator::TerminalEmulator(std::vector<std::string> command, ProgramSetu
     }
     take_streams_off_terminal(setup.off_terminal, output[1]);
     set_terminal_environment(setup.environment);
-    if (setup.output_full_at_start) {
-      fill_until_full(STDOUT_FILENO);
-    }
     if (under_shell_) {
       run_job_control_shell(command, setup.job_control != JobControl::shell_keeping_modes,
                             setup.in_background, setup.terminal_stops_ignored, job_report[1]);
@@ -575,7 +585,7 @@ void TerminalEmulator::fill_the_output() const {
   if (terminal < 0) {
     throw std::runtime_error(system_error("open the terminal's program side"));
   }
-  fill_until_full(terminal);
+  fill_until_full(terminal, master_);
   close(terminal);
 }
 
