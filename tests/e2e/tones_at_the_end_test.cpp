@@ -179,9 +179,9 @@ TEST_F(StopWhilePlayingOut, StopsAndAfterFgPlaysTheRestAndEndsWithStatusZero) {
 
 // A long stop while the tones play out is no time of the tones': after the
 // continue the rest go on at their pace, one tone's length apart, instead of
-// ringing at once all those that the stop made overdue. Counted when the
-// redrawn screen is seen, then ended by a signal: only the bell that was due
-// next, and those a loaded machine's slack gives time for, may have rung.
+// ringing at once all those that the stop made overdue. Ended by a signal
+// once the redrawn screen is seen: only the bell that was due next, and one
+// for each tone's length from the continue to the end, may have rung.
 TEST_F(StopWhilePlayingOut, AfterALongStopTheRestKeepTheirPace) {
   ASSERT_TRUE(stopped_while_playing_out());
   const int bells_at_the_stop = terminal.bells();
@@ -190,16 +190,21 @@ TEST_F(StopWhilePlayingOut, AfterALongStopTheRestKeepTheirPace) {
   std::this_thread::sleep_for(overdue_after_the_stop * tone);
   ASSERT_GT(queued_tones - bells_at_the_stop, overdue_after_the_stop);
 
+  const Clock::time_point continued = Clock::now();
   terminal.continue_in_foreground();
   ASSERT_TRUE(terminal.wait_until(
       [&] { return terminal.on_alternate_screen() && terminal.row(1) == "> x"; },
       "the screen drawn again after the continue"));
   terminal.send_signal(SIGTERM);
   ASSERT_EQ(terminal.wait_for_end(end_deadline), exit_status(status_after_signal(SIGTERM)));
+  const Clock::duration running = Clock::now() - continued;
   const int rung_after_the_continue = terminal.bells() - bells_at_the_stop;
-  std::printf("%d bells after the continue, of %d overdue\n", rung_after_the_continue,
+  // The next bell, one per tone's length the program ran, and one for a part of a length.
+  const int at_their_pace = 2 + static_cast<int>(running / tone);
+  std::printf("%d bells in the %.0f ms after the continue, of %d overdue\n",
+              rung_after_the_continue, std::chrono::duration<double, std::milli>(running).count(),
               overdue_after_the_stop);
-  EXPECT_LE(rung_after_the_continue, 2 + static_cast<int>(deadline_slack / tone))
+  EXPECT_LE(rung_after_the_continue, at_their_pace)
       << "the bells that the stop made overdue rang at once";
 }
 
