@@ -146,8 +146,10 @@ TEST_F(TerminalTonesTest, ThePausedClockStandsStill) {
   player.resume();
   const TimerTicks after_the_resume = tones.now();
   const TimerTicks since = console::timer_ticks(Clock::now() - before_the_resume);
+  // Each reading of a clock is rounded down to a tick.
+  constexpr TimerTicks rounding{2};
   EXPECT_GE(after_the_resume, at_the_pause);
-  EXPECT_LE(after_the_resume, at_the_pause + since + TimerTicks{1}) << "the pause counted as time";
+  EXPECT_LE(after_the_resume, at_the_pause + since + rounding) << "the pause counted as time";
 }
 
 // The player's clock stands still: it reads the same over a span of many ticks.
