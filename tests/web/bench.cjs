@@ -8,10 +8,12 @@
 //    over 20 loads with the browser's cache off: the median, also with the
 //    processor slowed down 4 times (DevTools' CPU throttling);
 //  - from a "+" keydown to the complete next month view in the page's
-//    document, over 200 steps: the median and the 99th percentile;
+//    document, its rows drawn and the screen reader's live region given its
+//    new sentence, over 200 steps: the median and the 99th percentile;
 //  - the processor time of every process of the browser, by the kernel's
 //    counts (user and system time in /proc), over 10 s idle on a blank page,
-//    at the title, at a line entry and at the month view, as a share of a core;
+//    at the title, at a line entry and at the month view, as a share of a core
+//    (the median of 3 rounds that take turns);
 //  - Lighthouse's scores of both pages on desktop and on mobile, the median
 //    of 3 runs, when HMEROLOGIO_LIGHTHOUSE_MODULES names its node_modules
 //    (make bench-web).
@@ -35,23 +37,29 @@ const lighthouse_categories = ['performance', 'accessibility', 'best-practices',
 const steps = 200;
 const navigation_last_row = 'Allos mHnas me <ENTER>';
 const idle_seconds = 10;
+const idle_rounds = 3;
 const settle_ms = 1000;
 
 // Runs in the page before its own scripts: the time at which the title
 // screen is complete, and for each "+" the time from its keydown to the
-// complete month view, both as the document shows them.
+// complete month view, both as the document shows them: once its rows show
+// the next month, and once the live region (#spoken) has been given its
+// sentence since the key too, which the page writes after the rows.
 function stamps() {
   const record = {title: null, steps: []};
   window.__bench = record;
-  let plus = null;
+  const headingRow = 0;
+  let plus = null;  // the key's time, the month it left, and when the rows showed the next
   document.addEventListener('keydown', (event) => {
     if (event.key === '+') {
-      plus = event.timeStamp;
+      const rows = document.querySelectorAll('#screen > span:not(.cursor)');
+      plus = {at: event.timeStamp, left: rows[headingRow].textContent, rowsMs: null, spoken: false};
     }
   }, true);
-  new MutationObserver(() => {
+  new MutationObserver((changes) => {
     const rows = document.querySelectorAll('#screen > span:not(.cursor)');
     const cursor = document.querySelector('#screen .cursor');
+    const spoken = document.getElementById('spoken');
     if (rows.length !== 25) {
       return;
     }
@@ -59,8 +67,21 @@ function stamps() {
         rows[18].textContent.includes('PatHste <ENTER>')) {
       record.title = performance.now();
     }
-    if (plus !== null && rows[22].textContent.startsWith('Allos mHnas me <ENTER>')) {
-      record.steps.push({ms: performance.now() - plus, month: rows[0].textContent.trimEnd()});
+    if (plus === null) {
+      return;
+    }
+    if (plus.rowsMs === null && rows[headingRow].textContent !== plus.left &&
+        rows[22].textContent.startsWith('Allos mHnas me <ENTER>')) {
+      plus.rowsMs = performance.now() - plus.at;
+    }
+    plus.spoken = plus.spoken || changes.some((change) => spoken.contains(change.target));
+    if (plus.rowsMs !== null && plus.spoken) {
+      record.steps.push({
+        ms: performance.now() - plus.at,
+        rowsMs: plus.rowsMs,
+        month: rows[headingRow].textContent.trimEnd(),
+        spoken: spoken.textContent
+      });
       plus = null;
     }
   }).observe(document, {subtree: true, childList: true, characterData: true, attributes: true});
@@ -71,6 +92,7 @@ const sorted = (values) => [...values].sort((a, b) => a - b);
 // The nearest-rank percentile.
 const percentile = (values, p) =>
     sorted(values)[Math.max(0, Math.ceil((p / 100) * values.length) - 1)];
+const median = (values) => percentile(values, 50);
 
 // Every file below the site's folder, as paths relative to it.
 function siteFiles(site, folder = '') {
@@ -192,12 +214,16 @@ async function plusSteps(browser) {
   if (months.size !== steps) {
     throw new Error(`${steps} steps showed ${months.size} different months`);
   }
-  const ms = record.map((step) => step.ms);
-  console.log(
-      `"+" keydown to the complete next month view, ${steps} steps: median ${
-          percentile(ms, 50).toFixed(2)} ms,` +
-      ` 99th percentile ${percentile(ms, 99).toFixed(2)} ms (slowest ${
-          sorted(ms).at(-1).toFixed(2)})`);
+  // The sentence of each step names the month it shows (its heading's first word).
+  const unsaid = record.find((step) => !step.spoken.includes(step.month.trim().split(/\s+/)[0]));
+  if (unsaid) {
+    throw new Error(`the live region did not name ${unsaid.month}: "${unsaid.spoken}"`);
+  }
+  const spread = (ms) => `median ${percentile(ms, 50).toFixed(2)} ms, 99th percentile ${
+      percentile(ms, 99).toFixed(2)} ms (slowest ${sorted(ms).at(-1).toFixed(2)})`;
+  console.log(`"+" keydown to the next month view, its rows drawn and the live region's sentence, ${
+      steps} steps: ${spread(record.map((step) => step.ms))}; its rows alone: ${
+      spread(record.map((step) => step.rowsMs))}`);
   await page.tab.close();
 }
 
@@ -207,6 +233,10 @@ async function plusSteps(browser) {
 // the page has settled, as a share of one core. A blank page in the same
 // browser is the floor; then the title, a line entry (the month prompt,
 // where the cursor mark blinks) and the month view (where it is hidden).
+// The blank page and the screens take turns for idle_rounds rounds and each
+// figure is the median: the browser does work of its own now and then (its
+// built-in pages collect their garbage about 30 s after it starts), which
+// would otherwise land on whichever screen was being measured.
 async function idleProcessorUse() {
   // A browser of its own, with no renderer left over from other measurements.
   const browser = await Browser.launch();
@@ -269,30 +299,39 @@ async function idleAtScreens(browser) {
     await sleep(settle_ms);
     return share(await browserProcessorTime(root, idle_seconds));
   };
-  const blankTab = await browser.browser.newPage();
-  await blankTab.goto('about:blank');
-  const blank = await measure();
-  await blankTab.close();
+  const blank = 'a blank page';
+  const shares =
+      new Map([blank, 'the title', 'a line entry (the month prompt)', 'the month view'].map(
+          (where) => [where, []]));
+  const places = [...shares.values()];
+  for (let round = 0; round < idle_rounds; ++round) {
+    const blankTab = await browser.browser.newPage();
+    await blankTab.goto('about:blank');
+    places[0].push(await measure());
+    await blankTab.close();
 
-  const page = await browser.open('index.html');
-  const shares = {};
-  await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
-  shares['the title'] = await measure();
-  await page.press('Enter');
-  await page.waitForLineEntryAt(21, 27, 'the month prompt');
-  shares['a line entry (the month prompt)'] = await measure();
-  await page.typeLine('10');
-  await page.waitForLineEntryAt(22, 27, 'the year prompt');
-  await page.typeLine('1582');
-  await page.waitForText(navigation_last_row, 'the month view of October 1582');
-  shares['the month view'] = await measure();
-  await page.tab.close();
+    const page = await browser.open('index.html');
+    await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+    places[1].push(await measure());
+    await page.press('Enter');
+    await page.waitForLineEntryAt(21, 27, 'the month prompt');
+    places[2].push(await measure());
+    await page.typeLine('10');
+    await page.waitForLineEntryAt(22, 27, 'the year prompt');
+    await page.typeLine('1582');
+    await page.waitForText(navigation_last_row, 'the month view of October 1582');
+    places[3].push(await measure());
+    await page.tab.close();
+  }
 
-  console.log(`idle ${idle_seconds} s, every browser process by /proc, of one core: a blank page ${
-      blank.toFixed(2)}%`);
-  for (const [where, value] of Object.entries(shares)) {
-    console.log(`  ${where.padEnd(32)} ${value.toFixed(2)}% (${
-        (value - blank).toFixed(2)} above the blank page)`);
+  const floor = median(shares.get(blank));
+  const rounds = (values) => values.map((value) => value.toFixed(2)).join(', ');
+  console.log(`idle ${idle_seconds} s, every browser process by /proc, of one core, the median of ${
+      idle_rounds} rounds in turn (each round): a blank page ${floor.toFixed(2)}% (${
+      rounds(shares.get(blank))})`);
+  for (const [where, values] of [...shares].slice(1)) {
+    console.log(`  ${where.padEnd(32)} ${median(values).toFixed(2)}% (${
+        (median(values) - floor).toFixed(2)} above the blank page; ${rounds(values)})`);
   }
 }
 
@@ -304,8 +343,6 @@ async function importLighthouse(modules) {
   const launcher = await load('chrome-launcher/dist/index.js');
   return {lighthouse, desktopConfig, version, launcher};
 }
-
-const median = (values) => percentile(values, 50);
 
 // Each category's score (0 to 100) and a few of the measures behind
 // performance, the median of the runs; a run that failed shows as its error.
