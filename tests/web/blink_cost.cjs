@@ -2,12 +2,14 @@
 // What the cursor mark's blink costs at a line entry, a measurement and not a
 // test: the processor time of every process of headless Chromium (user and
 // system, from /proc) over 10 s, as a share of one core, for a blank page and
-// for the month prompt with the blink made in different ways:
-//  - the page as built (without a finger the hidden field is read-only: no caret);
-//  - the hidden field editable, so that its own caret blinks besides;
-//  - a CSS animation of the mark's opacity (which the compositor can run alone)
-//    in place of the page's class toggled twice a second;
-//  - no blink at all.
+// for the month prompt with the blink made in different ways, all in one run
+// and in turns, so that a busy machine weighs on each alike (compare the
+// ratios, not the figures of different runs). Each way is also split by the
+// kind of process (the browser, its renderers, its GPU process, the rest), to
+// show where a toggle's cost goes. The same blink on a blank page is the
+// floor of any blink that a timer makes. Each figure is the median of the
+// rounds: the browser does work of its own now and then (its built-in pages
+// collect their garbage about 30 s after it starts), which lands in one.
 //   HMEROLOGIO_SITE=build-web/site NODE_PATH=build/tests/web/node_modules \
 //     node tests/web/blink_cost.cjs
 'use strict';
@@ -19,8 +21,19 @@ const settle_ms = 1000;
 const rounds = 3;
 const ticks_per_second = 100;  // USER_HZ, as /proc counts
 
-// The user and system time of a process and all its descendants, in seconds.
-function treeTime(root) {
+// What a process of Chromium does, from the --type= of its command line.
+function kindOf(pid) {
+  try {
+    const type = /--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
+    return type ? type[1] : 'browser';
+  } catch {
+    return 'gone';
+  }
+}
+
+// The user and system time of a process and each of its descendants, in
+// seconds, by process id, with the kind of each.
+function treeTimes(root) {
   const children = new Map();
   const times = new Map();
   for (const name of fs.readdirSync('/proc')) {
@@ -37,34 +50,83 @@ function treeTime(root) {
       // the process ended while the list was read
     }
   }
-  let total = 0;
+  const tree = new Map();
   for (const pending = [root]; pending.length;) {
     const pid = pending.pop();
-    total += times.get(pid) || 0;
+    if (times.has(pid)) {
+      tree.set(pid, {seconds: times.get(pid), kind: kindOf(pid)});
+    }
     pending.push(...(children.get(pid) || []));
   }
-  return total;
+  return tree;
 }
 
-// The CSS animation: the mark dark for half of each second, as the class
-// makes it (a rule added through the style sheet's object model, which the
-// page's policy allows, as it does not allow a style element).
-const animated = `(() => {
+// Style rules added through the style sheet's object model, which the page's
+// policy allows, as it does not allow a style element.
+const withRules = (...rules) => `(() => {
   const sheet = document.styleSheets[0];
-  sheet.insertRule('@keyframes blink { 50% { opacity: 0 } }', sheet.cssRules.length);
-  sheet.insertRule('#screen .cursor { animation: blink 1s steps(1, end) infinite }',
-      sheet.cssRules.length);
+  for (const rule of ${JSON.stringify(rules)}) {
+    sheet.insertRule(rule, sheet.cssRules.length);
+  }
   return document.querySelector('#screen .cursor').getAnimations().length;
+})()`;
+
+// The mark placed in pixels of its own, so that no custom property and no
+// calc() is resolved again when its class changes.
+const inPixels = `(() => {
+  const mark = document.querySelector('#screen .cursor');
+  const style = getComputedStyle(mark);
+  for (const property of ['left', 'top', 'width', 'height']) {
+    mark.style.setProperty(property, style.getPropertyValue(property));
+  }
+  return mark.getAnimations().length;
+})()`;
+
+// The same blink on a blank page: a mark alone, on a layer of its own, whose
+// class a timer toggles twice a second; what any blink costs in this browser.
+const bareBlink = `(() => {
+  const style = document.createElement('style');
+  style.textContent = 'body { background: #000 } .mark { position: absolute; left: 8px; ' +
+      'top: 16px; width: 10px; height: 2px; background: #aaa; will-change: opacity } ' +
+      '.mark.dark { opacity: 0 }';
+  const mark = document.createElement('div');
+  mark.className = 'mark';
+  document.head.append(style);
+  document.body.append(mark);
+  setInterval(() => mark.classList.toggle('dark'), 500);
+  return mark.getAnimations().length;
 })()`;
 
 const ways = [
   {what: 'a blank page', blank: true},
+  {what: 'a blank page with a bare blink', blank: true, setUp: bareBlink},
   {what: 'the page as built'},
   {
-    what: 'its hidden field editable',
-    setUp: `document.getElementById('keyboard').readOnly = false`
+    what: 'dark by visibility, no layer of its own',
+    setUp: withRules(
+        '#screen .cursor { will-change: auto }',
+        '#screen .cursor.dark { opacity: 1; visibility: hidden }'),
   },
-  {what: 'a CSS animation in place of the class', reduced: true, setUp: animated, animations: 1},
+  {
+    what: 'dark by its colour, no layer of its own',
+    setUp: withRules(
+        '#screen .cursor { will-change: auto }',
+        '#screen .cursor.dark { opacity: 1; background: transparent }'),
+  },
+  {what: 'the mark contained (strict)', setUp: withRules('#screen .cursor { contain: strict }')},
+  {
+    what: 'the screen and the mark contained',
+    setUp: withRules('#screen { contain: strict }', '#screen .cursor { contain: strict }'),
+  },
+  {what: 'the mark placed in pixels', setUp: inPixels},
+  {
+    what: 'a CSS animation in place of the class',
+    reduced: true,
+    setUp: withRules(
+        '@keyframes blink { 50% { opacity: 0 } }',
+        '#screen .cursor { animation: blink 1s steps(1, end) infinite }'),
+    animations: 1,
+  },
   {what: 'no blink', reduced: true},
 ];
 
@@ -81,18 +143,25 @@ async function share(browser, way) {
   } else {
     await page.tab.goto(browser.url + 'index.html');
     await page.reachMonthPrompt();
-    const animations = way.setUp ? await page.evaluate(way.setUp) : undefined;
-    if (way.animations !== undefined && animations !== way.animations) {
-      throw new Error(`${way.what}: ${animations} animations on the cursor mark`);
-    }
+  }
+  const animations = way.setUp ? await page.evaluate(way.setUp) : 0;
+  if (animations !== (way.animations ?? 0)) {
+    throw new Error(`${way.what}: ${animations} animations on the cursor mark`);
   }
   await sleep(settle_ms);
-  const before = treeTime(pid);
+  const before = treeTimes(pid);
   await sleep(measure_s * 1000);
-  const used = treeTime(pid) - before;
+  const byKind = {};
+  for (const [child, {seconds, kind}] of treeTimes(pid)) {
+    const spent = seconds - (before.get(child)?.seconds ?? 0);
+    byKind[kind] = (byKind[kind] ?? 0) + (100 * spent) / measure_s;
+  }
   await page.tab.close();
-  return (100 * used) / measure_s;
+  return byKind;
 }
+
+const total = (byKind) => Object.values(byKind).reduce((sum, value) => sum + value, 0);
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 (async () => {
   const browser = await Browser.launch();
@@ -105,11 +174,16 @@ async function share(browser, way) {
     }
     console.log(
         `Processor time of all of Chromium's processes over ${measure_s} s, ` +
-        `% of a core (the median of ${rounds}; every round):`);
+        `% of a core (the median of ${rounds}, every round; the median by kind of process):`);
+    const floor = median(results.get(ways[0].what).map(total));
     for (const [what, shares] of results) {
-      const sorted = [...shares].sort((a, b) => a - b);
-      console.log(`  ${what.padEnd(40)} ${sorted[Math.floor(rounds / 2)].toFixed(2)}%  (${
-          shares.map((value) => value.toFixed(2)).join(', ')})`);
+      const totals = shares.map(total);
+      const kinds = [...new Set(shares.flatMap(Object.keys))].sort();
+      const split =
+          kinds.map((kind) => `${kind} ${median(shares.map((s) => s[kind] ?? 0)).toFixed(2)}`);
+      console.log(`  ${what.padEnd(40)} ${median(totals).toFixed(2)}% (+${
+          (median(totals) - floor).toFixed(2)}; ${
+          totals.map((value) => value.toFixed(2)).join(', ')}; ${split.join(', ')})`);
     }
   } finally {
     await browser.close();

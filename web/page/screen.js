@@ -30,8 +30,9 @@ page.screen = (() => {
   // The cursor mark blinks by a class that a timer toggles twice a second,
   // only while the mark is shown and the screen has the focus, and starts
   // each move lit: a CSS animation would have the browser make a frame at
-  // every refresh while the program waits, three times the cost here
-  // (tests/web/blink_cost.cjs).
+  // every refresh while the program waits, three times the cost here. A
+  // toggle restyles the mark alone and repaints nothing, so it costs what the
+  // same blink costs on a blank page (tests/web/blink_cost.cjs).
   const mark = {shown: false, focused: false};
   let blinking = 0;
   const blink = () => {
