@@ -300,27 +300,28 @@ async function idleAtScreens(browser) {
     return share(await browserProcessorTime(root, idle_seconds));
   };
   const blank = 'a blank page';
-  const shares =
-      new Map([blank, 'the title', 'a line entry (the month prompt)', 'the month view'].map(
-          (where) => [where, []]));
-  const places = [...shares.values()];
+  const title = 'the title';
+  const lineEntry = 'a line entry (the month prompt)';
+  const monthView = 'the month view';
+  const shares = new Map([blank, title, lineEntry, monthView].map((where) => [where, []]));
+  const measureAt = async (where) => shares.get(where).push(await measure());
   for (let round = 0; round < idle_rounds; ++round) {
     const blankTab = await browser.browser.newPage();
     await blankTab.goto('about:blank');
-    places[0].push(await measure());
+    await measureAt(blank);
     await blankTab.close();
 
     const page = await browser.open('index.html');
     await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
-    places[1].push(await measure());
+    await measureAt(title);
     await page.press('Enter');
     await page.waitForLineEntryAt(21, 27, 'the month prompt');
-    places[2].push(await measure());
+    await measureAt(lineEntry);
     await page.typeLine('10');
     await page.waitForLineEntryAt(22, 27, 'the year prompt');
     await page.typeLine('1582');
     await page.waitForText(navigation_last_row, 'the month view of October 1582');
-    places[3].push(await measure());
+    await measureAt(monthView);
     await page.tab.close();
   }
 
