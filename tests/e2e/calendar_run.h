@@ -119,7 +119,8 @@ inline ::testing::AssertionResult block_the_output(TerminalEmulator& terminal) {
       return ::testing::AssertionSuccess();
     }
   }
-  return ::testing::AssertionFailure() << "the program never blocked writing";
+  return ::testing::AssertionFailure()
+         << "the program never blocked writing; " << terminal.program_threads();
 }
 
 }  // namespace hmerologio::e2e

@@ -48,7 +48,8 @@ TEST_P(StuckFromTheStart, AnEndingSignalEndsTheProgramWithinASecond) {
   setup.output_full_at_start = true;
   TerminalEmulator terminal({HMEROLOGIO_PROGRAM}, setup);
   ASSERT_TRUE(
-      wait_unread([&] { return stays_blocked_writing(terminal); }, "blocked writing its start"));
+      wait_unread([&] { return stays_blocked_writing(terminal); }, "blocked writing its start"))
+      << terminal.program_threads();
   EXPECT_TRUE(special_characters_off(terminal)) << "switched only after a write";
 
   const Clock::time_point asked = Clock::now();

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -592,6 +593,23 @@ void TerminalEmulator::fill_the_output() const {
 bool TerminalEmulator::program_blocked_writing() const {
   const long call = system_call_of(program_pid_);
   return call == SYS_write || call == SYS_writev;
+}
+
+std::string TerminalEmulator::program_threads() const {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(program_pid_) + "/task";
+  std::error_code error;
+  std::string text;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream call(task.path() / "syscall");
+    std::ifstream held_in(task.path() / "wchan");
+    std::string call_fields;
+    std::string where;
+    std::getline(call, call_fields);
+    std::getline(held_in, where);
+    text += "thread " + task.path().filename().string() + ": system call " +
+            call_fields.substr(0, call_fields.find(' ')) + ", held in " + where + "\n";
+  }
+  return error ? tasks.string() + ": " + error.message() : text;
 }
 
 void TerminalEmulator::read_apart_streams() {

@@ -185,6 +185,9 @@ class TerminalEmulator {
   void fill_the_output() const;
   // Whether the program's main thread is blocked writing to the terminal.
   bool program_blocked_writing() const;
+  // What each of the program's threads is doing, for a failure's message:
+  // its system call and where the kernel holds it.
+  std::string program_threads() const;
   // What the program wrote to standard error, with ProgramSetup::standard_error_apart.
   const std::string& standard_error() const { return standard_error_; }
   // What the program wrote to standard output, with StreamOffTerminal::standard_output.
