@@ -8,9 +8,9 @@
 #include <chrono>
 #include <utility>
 
-#include "terminal/job_control.h"
 #include "terminal/own_description.h"
 #include "terminal/signals.h"
+#include "terminal/terminal_modes.h"
 
 namespace hmerologio::terminal {
 namespace {
@@ -97,9 +97,7 @@ void StuckOutputWatch::end_at_once(std::unique_lock<std::mutex>& lock) {
   drop_undeliverable_output();
   [[maybe_unused]] const ssize_t written =
       write(terminal_.get(), exit_sequences.data(), exit_sequences.size());  // what fits
-  if (in_the_foreground()) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &found_modes_);
-  }
+  set_modes_in_the_foreground(found_modes_);
   _exit(status_of_requested_end());
 }
 

@@ -20,11 +20,11 @@ tcflag_t with_bits_of(tcflag_t now, tcflag_t found, tcflag_t bits) {
   return (now & ~bits) | (found & bits);
 }
 
-bool set_modes(const termios& modes) {
+}  // namespace
+
+bool set_modes_in_the_foreground(const termios& modes) {
   return in_the_foreground() && tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0;
 }
-
-}  // namespace
 
 FoundModes::FoundModes() {
   if (tcgetattr(STDIN_FILENO, &found_) != 0) {
@@ -32,11 +32,12 @@ FoundModes::FoundModes() {
   }
 }
 
-void FoundModes::give_back() const { set_modes(found_); }
+void FoundModes::give_back() const { set_modes_in_the_foreground(found_); }
 
 bool FoundModes::give_typing_back() const {
   termios now{};
-  return tcgetattr(STDIN_FILENO, &now) == 0 && set_modes(with_typing_modes(now, found_));
+  return tcgetattr(STDIN_FILENO, &now) == 0 &&
+         set_modes_in_the_foreground(with_typing_modes(now, found_));
 }
 
 bool newline_typed_was_enter(const termios& modes) {

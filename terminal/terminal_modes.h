@@ -32,6 +32,10 @@ class FoundModes {
   termios found_{};
 };
 
+// Sets these modes, unless the terminal is the shell's: then nothing changes
+// and the answer is false.
+bool set_modes_in_the_foreground(const termios& modes);
+
 // The current modes with the typing modes of `found`: canonical input, CR to
 // NL and the line-editing characters; not the signal characters, flow control
 // or echo, since an echo would land on the program's screen.
