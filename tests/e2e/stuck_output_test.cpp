@@ -41,15 +41,32 @@ bool special_characters_off(const TerminalEmulator& terminal) {
   return modes.c_cc[VQUIT] == _POSIX_VDISABLE && (modes.c_iflag & IXON) == 0;
 }
 
+// The kernel may let go of a buffer its line discipline has read a moment
+// after the output was found full, and a start that fits in the room it frees
+// never blocks. Then the output is filled again and a key makes the program
+// draw its next screen, until a write of its own blocks.
+::testing::AssertionResult blocked_writing_from_the_start(TerminalEmulator& terminal) {
+  return wait_unread(
+      [&] {
+        if (stays_blocked_writing(terminal)) {
+          return true;
+        }
+        if (terminal.program_waiting_for_input()) {
+          terminal.fill_the_output();
+          terminal.send_bytes("\r");
+        }
+        return false;
+      },
+      "blocked writing its start");
+}
+
 class StuckFromTheStart : public ::testing::TestWithParam<int> {};
 
 TEST_P(StuckFromTheStart, AnEndingSignalEndsTheProgramWithinASecond) {
   ProgramSetup setup;
   setup.output_full_at_start = true;
   TerminalEmulator terminal({HMEROLOGIO_PROGRAM}, setup);
-  ASSERT_TRUE(
-      wait_unread([&] { return stays_blocked_writing(terminal); }, "blocked writing its start"))
-      << terminal.program_threads();
+  ASSERT_TRUE(blocked_writing_from_the_start(terminal)) << terminal.program_threads();
   EXPECT_TRUE(special_characters_off(terminal)) << "switched only after a write";
 
   const Clock::time_point asked = Clock::now();

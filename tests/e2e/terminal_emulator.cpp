@@ -595,6 +595,11 @@ bool TerminalEmulator::program_blocked_writing() const {
   return call == SYS_write || call == SYS_writev;
 }
 
+bool TerminalEmulator::program_waiting_for_input() const {
+  const long call = system_call_of(program_pid_);
+  return call == SYS_poll || call == SYS_ppoll;
+}
+
 std::string TerminalEmulator::program_threads() const {
   const std::filesystem::path tasks = "/proc/" + std::to_string(program_pid_) + "/task";
   std::error_code error;

@@ -185,6 +185,8 @@ class TerminalEmulator {
   void fill_the_output() const;
   // Whether the program's main thread is blocked writing to the terminal.
   bool program_blocked_writing() const;
+  // Whether the program's main thread waits for input (a key or a signal).
+  bool program_waiting_for_input() const;
   // What each of the program's threads is doing, for a failure's message:
   // its system call and where the kernel holds it.
   std::string program_threads() const;
