@@ -8,6 +8,19 @@
 (() => {
   'use strict';
   const manifest = document.currentScript.dataset.manifest;
+  // The program's WebAssembly, fetched first, before anything else here can
+  // hold up its request, and compiled as it streams while the browser still
+  // reads the program's script (program-hooks.js takes it); from a server that
+  // gives it another type, fetched whole. A page opened from disk reads it
+  // from a script instead.
+  const overHttp = location.protocol !== 'file:';
+  if (overHttp && typeof WebAssembly !== 'undefined' && WebAssembly.compileStreaming) {
+    window.hmerologioCompiled = WebAssembly.compileStreaming(fetch('hmerologio.wasm'))
+                                    .catch(
+                                        () => fetch('hmerologio.wasm')
+                                                  .then((response) => response.arrayBuffer())
+                                                  .then((bytes) => WebAssembly.compile(bytes)));
+  }
 
   // A browser keeps its zoom for a site from one visit to the next: at load,
   // the window's outer width is in the screen's pixels and its inner width in
@@ -39,10 +52,13 @@
   // A script that does not load tells only its own element: the error is caught on its way down.
   window.addEventListener('error', failed, true);
   window.addEventListener('unhandledrejection', failed);
-  // A browser may tell of the program's script missing before this one runs:
-  // once every script has run, a program that never began has failed.
+  // A browser may tell of the program's script missing before this one runs,
+  // and a script cut short between two statements runs with no error: once
+  // every script has run, a program whose script did not run whole has failed
+  // (program-whole.js).
   window.addEventListener('load', () => {
-    if (typeof Module === 'undefined' && !firstScreenDrawn()) {
+    const cameWhole = typeof Module !== 'undefined' && Module['cameWhole'] === true;
+    if (!cameWhole && !firstScreenDrawn()) {
       sayFailed();
     }
   });
@@ -63,18 +79,8 @@
   document.addEventListener('hmerologio-stopped', sayStopped);
   document.getElementById('reload').addEventListener('click', () => location.reload());
 
-  if (location.protocol === 'file:') {
+  if (!overHttp) {
     return;
-  }
-  // The program's WebAssembly, fetched and compiled as it streams from here
-  // on, while the browser still reads the program's script (program-hooks.js
-  // takes it); from a server that gives it another type, fetched whole.
-  if (typeof WebAssembly !== 'undefined' && WebAssembly.compileStreaming) {
-    window.hmerologioCompiled = WebAssembly.compileStreaming(fetch('hmerologio.wasm'))
-                                    .catch(
-                                        () => fetch('hmerologio.wasm')
-                                                  .then((response) => response.arrayBuffer())
-                                                  .then((bytes) => WebAssembly.compile(bytes)));
   }
   const link = document.createElement('link');
   link.rel = 'manifest';

@@ -7,6 +7,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {test} = require('node:test');
+const vm = require('node:vm');
 const {Browser, golden} = require('./browser.cjs');
 
 const site = process.env.HMEROLOGIO_SITE;
@@ -314,6 +315,24 @@ function damage(copy, file, at) {
   fs.writeFileSync(name, bytes);
 }
 
+// The program's script cut short where what is left still parses: after the
+// last statement that ends before its middle.
+function cutBetweenStatements(copy) {
+  const name = path.join(copy, 'hmerologio.js');
+  const text = fs.readFileSync(name, 'utf8');
+  for (let end = text.lastIndexOf(';', text.length / 2); end > 0;
+       end = text.lastIndexOf(';', end - 1)) {
+    try {
+      new vm.Script(text.slice(0, end + 1));
+      fs.writeFileSync(name, text.slice(0, end + 1));
+      return;
+    } catch {
+      // inside a function or an expression: cut earlier
+    }
+  }
+  throw new Error('no place in hmerologio.js to cut it between two statements');
+}
+
 const packedStart = 'var hmerologioWasm = \'';
 // What can keep the program from starting, each as the page would meet it,
 // over http or opened from disk: a fault in the site's files, or a browser
@@ -324,6 +343,7 @@ const failures = [
     what: 'its script is cut short',
     fault: (copy) => fs.truncateSync(path.join(copy, 'hmerologio.js'), 20000),
   },
+  {what: 'its script is cut short between two statements', fault: cutBetweenStatements},
   {
     what: 'its WebAssembly is missing',
     fault: (copy) => fs.rmSync(path.join(copy, 'hmerologio.wasm')),
