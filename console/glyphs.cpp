@@ -136,9 +136,9 @@ char32_t shown_glyph(const Screen& screen, int row, int column, bool utf8) {
 }
 
 std::string shown_row_text(const Screen& screen, int row, bool utf8, int columns) {
-  std::u32string glyphs;
+  std::u32string glyphs(static_cast<std::size_t>(columns), U' ');
   for (int column = 1; column <= columns; ++column) {
-    glyphs += shown_glyph(screen, row, column, utf8);
+    glyphs[static_cast<std::size_t>(column - 1)] = shown_glyph(screen, row, column, utf8);
   }
   return utf8_text(glyphs);
 }

@@ -70,23 +70,34 @@ Reading reading_of(std::string_view bytes, char32_t& character) {
   return Reading::complete;
 }
 
+// The continuation bytes that a character needs after its lead byte.
+std::size_t continuations_of(char32_t character) {
+  return character <= largest_one_byte      ? 0
+         : character <= largest_two_bytes   ? 1
+         : character <= largest_three_bytes ? 2
+                                            : 3;
+}
+
 }  // namespace
 
+// The text is sized once and filled in place: a screen's rows go through here
+// at every drawing, and growing a string by each character would cost a call
+// that may throw for every cell.
 std::string utf8_text(std::u32string_view characters) {
-  std::string text;
+  std::size_t size = 0;
+  for (const char32_t character : characters) {
+    size += continuations_of(character) + 1;
+  }
+  std::string text(size, '\0');
+  std::size_t at = 0;
   for (char32_t character : characters) {
-    const int continuations = character <= largest_one_byte      ? 0
-                              : character <= largest_two_bytes   ? 1
-                              : character <= largest_three_bytes ? 2
-                                                                 : 3;
-    std::string bytes(static_cast<std::size_t>(continuations) + 1, '\0');
-    for (int i = continuations; i > 0; --i) {
-      bytes[static_cast<std::size_t>(i)] =
-          static_cast<char>(continuation_mark | (character & continuation_mask));
+    const std::size_t continuations = continuations_of(character);
+    for (std::size_t i = continuations; i > 0; --i) {
+      text[at + i] = static_cast<char>(continuation_mark | (character & continuation_mask));
       character >>= continuation_bits;
     }
-    bytes[0] = static_cast<char>(lead_marks[continuations] | character);
-    text += bytes;
+    text[at] = static_cast<char>(lead_marks[continuations] | character);
+    at += continuations + 1;
   }
   return text;
 }

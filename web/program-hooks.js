@@ -1,8 +1,8 @@
 // The page's hooks into the program's runtime: the WebAssembly that start.js
 // compiled over http, or from disk (where a page may fetch no file) the copy in
-// a script of its own, added only then; and the program's abort, told to the
-// page. A failure on the way is a rejected promise, which start.js hears of:
-// the runtime would swallow an error thrown here.
+// a script of its own, added only then; the program's start; and the program's
+// abort, told to the page. A failure on the way is a rejected promise, which
+// start.js hears of: the runtime would swallow an error thrown here.
 if (typeof hmerologioCompiled !== 'undefined') {
   Module['instantiateWasm'] = (imports, started) => {
     hmerologioCompiled.then(
@@ -29,4 +29,8 @@ if (typeof hmerologioCompiled !== 'undefined') {
     return {};
   };
 }
+// The program's main, called as a function that returns when the program
+// first waits: the runtime's own call would take that return for the
+// program's end and throw to say so.
+Module['onRuntimeInitialized'] = () => Module['_main']();
 Module['onAbort'] = () => document.dispatchEvent(new Event('hmerologio-stopped'));

@@ -88,5 +88,21 @@ TEST(Utf8, EveryCharacterIsWrittenAsIconvWritesItAndReadsBack) {
   iconv_close(to_utf8);
 }
 
+// A text is written character after character, each of its bytes in place,
+// whatever lengths follow one another.
+TEST(Utf8, ATextOfEveryLengthIsItsCharactersWrittenInTurn) {
+  const std::u32string text =
+      U"A\u03A9\u20AC\U0001F600\u007F\u0080\u07FF\u0800\uFFFF\U00010000"
+      U"\U0010FFFF z";
+  std::string in_turn;
+  for (const char32_t character : text) {
+    in_turn += utf8_text(std::u32string(1, character));
+  }
+  EXPECT_EQ(in_turn.size(), 1 + 2 + 3 + 4 + 1 + 2 + 2 + 3 + 3 + 4 + 4 + 2);
+  EXPECT_EQ(utf8_text(text), in_turn);
+  EXPECT_EQ(characters_of_utf8(utf8_text(text)), text);
+  EXPECT_EQ(utf8_text(U""), "");
+}
+
 }  // namespace
 }  // namespace hmerologio::console

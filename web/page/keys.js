@@ -145,7 +145,14 @@ page.keys = (() => {
       terminal = programTerminal;
       page.text.attach(programTerminal);
       enableKeys(true);
-      focusKeyboard();
+      // Once the program waits, its first screen drawn: a focus makes the
+      // browser lay the page out, and here that would be a layout of the page
+      // before the screen, done again for the screen. No key comes between.
+      queueMicrotask(() => {
+        if (terminal) {
+          focusKeyboard();
+        }
+      });
     },
     detach: () => {
       terminal = 0;
