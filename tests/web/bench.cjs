@@ -12,7 +12,8 @@
 //    new sentence, over 200 steps: the median and the 99th percentile;
 //  - the processor time of every process of the browser, by the kernel's
 //    counts (user and system time in /proc), over 10 s idle on a blank page,
-//    at the title, at a line entry and at the month view, as a share of a core
+//    on a blank page with the cursor mark's blink alone, at the title, at a
+//    line entry and at the month view, as a share of a core
 //    (the median of 3 rounds that take turns);
 //  - Lighthouse's scores of both pages on desktop and on mobile, the median
 //    of 3 runs, when HMEROLOGIO_LIGHTHOUSE_MODULES names its node_modules
@@ -26,7 +27,7 @@ const path = require('node:path');
 const {execFileSync} = require('node:child_process');
 const {pathToFileURL} = require('node:url');
 const zlib = require('node:zlib');
-const {Browser, chromiumPath, sleep} = require('./browser.cjs');
+const {Browser, bareBlink, chromiumPath, sleep} = require('./browser.cjs');
 const {serveSite} = require('../../tools/serve-site');
 
 const loads = 20;
@@ -231,8 +232,10 @@ async function plusSteps(browser) {
 // the kernel's counts: user and system time of the browser's process and
 // every process below it (renderers, GPU, utility), over idle_seconds after
 // the page has settled, as a share of one core. A blank page in the same
-// browser is the floor; then the title, a line entry (the month prompt,
-// where the cursor mark blinks) and the month view (where it is hidden).
+// browser is the floor, and the same blink as the cursor mark's on a blank
+// page is what any blink costs; then the title and a line entry (the month
+// prompt), where the cursor mark blinks, and the month view (where it is
+// hidden).
 // The blank page and the screens take turns for idle_rounds rounds and each
 // figure is the median: the browser does work of its own now and then (its
 // built-in pages collect their garbage about 30 s after it starts), which
@@ -300,16 +303,23 @@ async function idleAtScreens(browser) {
     return share(await browserProcessorTime(root, idle_seconds));
   };
   const blank = 'a blank page';
+  const blinking = 'the same blink on a blank page';
   const title = 'the title';
   const lineEntry = 'a line entry (the month prompt)';
   const monthView = 'the month view';
-  const shares = new Map([blank, title, lineEntry, monthView].map((where) => [where, []]));
+  const shares =
+      new Map([blank, blinking, title, lineEntry, monthView].map((where) => [where, []]));
   const measureAt = async (where) => shares.get(where).push(await measure());
   for (let round = 0; round < idle_rounds; ++round) {
     const blankTab = await browser.browser.newPage();
     await blankTab.goto('about:blank');
     await measureAt(blank);
     await blankTab.close();
+    const blinkTab = await browser.browser.newPage();
+    await blinkTab.goto('about:blank');
+    await blinkTab.evaluate(bareBlink);
+    await measureAt(blinking);
+    await blinkTab.close();
 
     const page = await browser.open('index.html');
     await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');

@@ -14,7 +14,7 @@
 //     node tests/web/blink_cost.cjs
 'use strict';
 const fs = require('node:fs');
-const {Browser, sleep} = require('./browser.cjs');
+const {Browser, bareBlink, sleep} = require('./browser.cjs');
 
 const measure_s = 10;
 const settle_ms = 1000;
@@ -79,21 +79,6 @@ const inPixels = `(() => {
   for (const property of ['left', 'top', 'width', 'height']) {
     mark.style.setProperty(property, style.getPropertyValue(property));
   }
-  return mark.getAnimations().length;
-})()`;
-
-// The same blink on a blank page: a mark alone, on a layer of its own, whose
-// class a timer toggles twice a second; what any blink costs in this browser.
-const bareBlink = `(() => {
-  const style = document.createElement('style');
-  style.textContent = 'body { background: #000 } .mark { position: absolute; left: 8px; ' +
-      'top: 16px; width: 10px; height: 2px; background: #aaa; will-change: opacity } ' +
-      '.mark.dark { opacity: 0 }';
-  const mark = document.createElement('div');
-  mark.className = 'mark';
-  document.head.append(style);
-  document.body.append(mark);
-  setInterval(() => mark.classList.toggle('dark'), 500);
   return mark.getAnimations().length;
 })()`;
 

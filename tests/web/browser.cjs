@@ -496,12 +496,30 @@ function withBrowser() {
   return () => browser;
 }
 
+// For the measurements of the blink's cost (not a test): the same blink as
+// the page's cursor mark on a blank page, a mark alone on a layer of its own
+// whose class a timer toggles twice a second, which is what any blink costs
+// in this browser. Run in the page, it returns the mark's animations (none).
+const bareBlink = `(() => {
+  const style = document.createElement('style');
+  style.textContent = 'body { background: #000 } .mark { position: absolute; left: 8px; ' +
+      'top: 16px; width: 10px; height: 2px; background: #aaa; will-change: opacity } ' +
+      '.mark.dark { opacity: 0 }';
+  const mark = document.createElement('div');
+  mark.className = 'mark';
+  document.head.append(style);
+  document.body.append(mark);
+  setInterval(() => mark.classList.toggle('dark'), 500);
+  return mark.getAnimations().length;
+})()`;
+
 // Whether the tests of this run drive Firefox, for those that need the
 // DevTools protocol of Chromium's.
 const inFirefox = browserName() === 'firefox';
 
 module.exports = {
   Browser,
+  bareBlink,
   chromiumPath,
   inFirefox,
   golden,
