@@ -323,6 +323,9 @@ async function idleAtScreens(browser) {
 
     const page = await browser.open('index.html');
     await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
+    // The start is over once the offline worker is active: its install, which
+    // fetches the site again on a first visit, is no part of an idle page.
+    await page.evaluate('navigator.serviceWorker.ready.then(() => true)');
     await measureAt(title);
     await page.press('Enter');
     await page.waitForLineEntryAt(21, 27, 'the month prompt');

@@ -4,7 +4,8 @@
 // system, from /proc) over 10 s, as a share of one core, for a blank page and
 // for the month prompt with the blink made in different ways, all in one run
 // and in turns, so that a busy machine weighs on each alike (compare the
-// ratios, not the figures of different runs). Each way is also split by the
+// ratios, not the figures of different runs), and an animated image, which
+// the compositor alone advances, on a blank page. Each way is also split by the
 // kind of process (the browser, its renderers, its GPU process, the rest), to
 // show where a toggle's cost goes. The same blink on a blank page is the
 // floor of any blink that a timer makes. Each figure is the median of the
@@ -82,9 +83,80 @@ const inPixels = `(() => {
   return mark.getAnimations().length;
 })()`;
 
+// The same mark as an animated image on a blank page: two frames of half a
+// second, grey and black, which the compositor advances with no script and no
+// style; a GIF of 1 by 1 pixel, drawn 10 by 2. (The page's policy takes
+// images from its own site only, so this runs on a blank page.)
+function animatedMark() {
+  const frame = (index) =>
+      [0x21,
+       0xf9,
+       4,
+       0x08,
+       50,
+       0,
+       0,
+       0,  // half a second, then cleared
+       0x2c,
+       0,
+       0,
+       0,
+       0,
+       1,
+       0,
+       1,
+       0,
+       0,  // the frame: 1 by 1 at the corner
+       2,
+       2,
+       index ? 0x4c : 0x44,
+       0x01,
+       0,  // its one pixel: clear code, colour, end
+  ];
+  const gif = Buffer.from([
+    ...Buffer.from('GIF89a'),
+    1,
+    0,
+    1,
+    0,
+    0x80,
+    0,
+    0,  // 1 by 1, a table of 2 colours
+    0xaa,
+    0xaa,
+    0xaa,
+    0,
+    0,
+    0,  // grey, black
+    0x21,
+    0xff,
+    0x0b,
+    ...Buffer.from('NETSCAPE2.0'),
+    3,
+    1,
+    0,
+    0,
+    0,  // repeated for ever
+    ...frame(0),
+    ...frame(1),
+    0x3b,
+  ]);
+  return `(() => {
+    const mark = document.createElement('img');
+    mark.src = 'data:image/gif;base64,${gif.toString('base64')}';
+    mark.alt = '';
+    mark.style.cssText = 'position: absolute; left: 8px; top: 16px; width: 10px; height: 2px; ' +
+        'image-rendering: pixelated';
+    document.body.style.background = '#000';
+    document.body.append(mark);
+    return mark.getAnimations().length;
+  })()`;
+}
+
 const ways = [
   {what: 'a blank page', blank: true},
   {what: 'a blank page with a bare blink', blank: true, setUp: bareBlink},
+  {what: 'a blank page with an animated image', blank: true, setUp: animatedMark()},
   {what: 'the page as built'},
   {
     what: 'dark by visibility, no layer of its own',
