@@ -40,6 +40,7 @@ const navigation_last_row = 'Allos mHnas me <ENTER>';
 const idle_seconds = 10;
 const idle_rounds = 3;
 const settle_ms = 1000;
+const worker_wait_ms = 5000;
 
 // Runs in the page before its own scripts: the time at which the title
 // screen is complete, and for each "+" the time from its keydown to the
@@ -324,8 +325,10 @@ async function idleAtScreens(browser) {
     const page = await browser.open('index.html');
     await page.waitForLineEntryAt(19, 54, 'the title screen waiting for ENTER');
     // The start is over once the offline worker is active: its install, which
-    // fetches the site again on a first visit, is no part of an idle page.
-    await page.evaluate('navigator.serviceWorker.ready.then(() => true)');
+    // fetches the site again on a first visit, is no part of an idle page. A
+    // browser that keeps no worker is given a few seconds instead.
+    await page.evaluate(`Promise.race([navigator.serviceWorker.ready,
+        new Promise((done) => setTimeout(done, ${worker_wait_ms}))]).then(() => true)`);
     await measureAt(title);
     await page.press('Enter');
     await page.waitForLineEntryAt(21, 27, 'the month prompt');
