@@ -88,59 +88,19 @@ const inPixels = `(() => {
 // style; a GIF of 1 by 1 pixel, drawn 10 by 2. (The page's policy takes
 // images from its own site only, so this runs on a blank page.)
 function animatedMark() {
-  const frame = (index) =>
-      [0x21,
-       0xf9,
-       4,
-       0x08,
-       50,
-       0,
-       0,
-       0,  // half a second, then cleared
-       0x2c,
-       0,
-       0,
-       0,
-       0,
-       1,
-       0,
-       1,
-       0,
-       0,  // the frame: 1 by 1 at the corner
-       2,
-       2,
-       index ? 0x4c : 0x44,
-       0x01,
-       0,  // its one pixel: clear code, colour, end
+  // clang-format off
+  const frame = (index) => [
+    0x21, 0xf9, 4, 0x08, 50, 0, 0, 0,    // half a second, then cleared
+    0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0,     // the frame: 1 by 1 at the corner
+    2, 2, index ? 0x4c : 0x44, 0x01, 0,  // its one pixel: clear code, colour, end
   ];
   const gif = Buffer.from([
-    ...Buffer.from('GIF89a'),
-    1,
-    0,
-    1,
-    0,
-    0x80,
-    0,
-    0,  // 1 by 1, a table of 2 colours
-    0xaa,
-    0xaa,
-    0xaa,
-    0,
-    0,
-    0,  // grey, black
-    0x21,
-    0xff,
-    0x0b,
-    ...Buffer.from('NETSCAPE2.0'),
-    3,
-    1,
-    0,
-    0,
-    0,  // repeated for ever
-    ...frame(0),
-    ...frame(1),
-    0x3b,
+    ...Buffer.from('GIF89a'), 1, 0, 1, 0, 0x80, 0, 0,  // 1 by 1, a table of 2 colours
+    0xaa, 0xaa, 0xaa, 0, 0, 0,                         // grey, black
+    0x21, 0xff, 0x0b, ...Buffer.from('NETSCAPE2.0'), 3, 1, 0, 0, 0,  // repeated for ever
+    ...frame(0), ...frame(1), 0x3b,
   ]);
+  // clang-format on
   return `(() => {
     const mark = document.createElement('img');
     mark.src = 'data:image/gif;base64,${gif.toString('base64')}';
