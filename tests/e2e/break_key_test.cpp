@@ -18,8 +18,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view break_key = "\x1c";
-
 ::testing::AssertionResult at_line_prompt(TerminalEmulator& terminal) {
   return terminal.wait_until(
       [&] {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -26,6 +27,27 @@ inline constexpr CursorState year_prompt_cursor{22, 27, true};
 inline constexpr std::string_view month_prompt = "DVse to mHna [ 1 , 12 ]";
 inline constexpr std::string_view year_prompt = "DVse to Etos [ 1 , 2599 ]";
 inline constexpr std::string_view navigation_last_line = "Allos mHnas me <ENTER>";
+
+// The break key, Ctrl+\ (code 28), as the terminal sends it.
+inline constexpr std::string_view break_key = "\x1c";
+
+// A way to ask the program to end: a signal from outside, or the break key,
+// with the exit status that the end must have.
+struct EndingRequest {
+  const char* name;
+  int signal_number;  // 0: the break key
+  int status;
+};
+
+inline void PrintTo(const EndingRequest& request, std::ostream* out) { *out << request.name; }
+
+inline void ask_to_end(TerminalEmulator& terminal, const EndingRequest& request) {
+  if (request.signal_number == 0) {
+    terminal.send_bytes(break_key);
+  } else {
+    terminal.send_signal(request.signal_number);
+  }
+}
 
 // The whole terminal as it shows October 1582 with the navigation prompt under it.
 inline const std::string october_1582_terminal =

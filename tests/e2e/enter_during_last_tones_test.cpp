@@ -59,7 +59,7 @@ class ShellAfterTheCalendar {
         !digit) {
       return digit;
     }
-    terminal_.send_bytes("\x1c");
+    terminal_.send_bytes(break_key);
     return typing_left_to_the_shell();
   }
 

@@ -12,8 +12,6 @@
 namespace hmerologio::e2e {
 namespace {
 
-constexpr std::string_view break_key = "\x1c";
-
 TEST(LastScreen, OnANarrowTerminalEachRowIsCutToItsWidth) {
   constexpr TerminalSize narrow{25, 60};
   CalendarRun calendar;

@@ -16,8 +16,6 @@
 namespace hmerologio::e2e {
 namespace {
 
-constexpr std::u32string_view break_key = U"\x1c";  // Ctrl+\, code 28
-
 const std::string pc_tone = "\x1b[10;800]\x1b[11;247]";
 const std::string console_defaults = "\x1b[10]\x1b[11]";
 
@@ -92,15 +90,7 @@ void continue_and_wait_for_the_title(RecordedRun& run) {
   ASSERT_TRUE(run.calendar().at_title_prompt());
 }
 
-struct Ending {
-  const char* name;
-  int signal_number;  // 0 for the break key
-  int status;
-};
-
-void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
-
-class LinuxConsoleEnd : public ::testing::TestWithParam<Ending> {};
+class LinuxConsoleEnd : public ::testing::TestWithParam<EndingRequest> {};
 
 TEST_P(LinuxConsoleEnd, TheBellSoundsThePcToneUntilTheDefaultsComeBack) {
   RecordedRun run(on_terminal_type("linux"));
@@ -108,7 +98,7 @@ TEST_P(LinuxConsoleEnd, TheBellSoundsThePcToneUntilTheDefaultsComeBack) {
   EXPECT_EQ(run.bell_states_so_far(), pc_tone) << "while the program runs";
 
   if (GetParam().signal_number == 0) {
-    run.terminal().type(break_key);
+    run.terminal().send_bytes(break_key);
     run.terminal().type(U"+");  // at a single-key wait the break acts at the next key
   } else {
     run.terminal().send_signal(GetParam().signal_number);
@@ -117,7 +107,7 @@ TEST_P(LinuxConsoleEnd, TheBellSoundsThePcToneUntilTheDefaultsComeBack) {
   EXPECT_EQ(run.bell_states_so_far(), pc_tone + console_defaults) << "after the end";
 }
 
-const Ending every_ending[] = {
+const EndingRequest every_ending[] = {
     {"BreakKey", 0, 0},
     {"Sigterm", SIGTERM, status_after_signal(SIGTERM)},
     {"Sighup", SIGHUP, status_after_signal(SIGHUP)},

@@ -3,9 +3,7 @@
 // control: the program takes it as its own and gives it back as it found it
 // at every end.
 #include <csignal>
-#include <ostream>
 #include <string>
-#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -14,15 +12,7 @@
 namespace hmerologio::e2e {
 namespace {
 
-struct EndCase {
-  std::string_view name;
-  int signal_number;  // 0: the break key
-  int exit_status;
-};
-
-void PrintTo(const EndCase& end, std::ostream* out) { *out << end.name; }
-
-class EndOnATerminalNotItsOwn : public ::testing::TestWithParam<EndCase> {};
+class EndOnATerminalNotItsOwn : public ::testing::TestWithParam<EndingRequest> {};
 
 TEST_P(EndOnATerminalNotItsOwn, GivesTheTerminalBackAsFound) {
   ProgramSetup setup;
@@ -34,12 +24,8 @@ TEST_P(EndOnATerminalNotItsOwn, GivesTheTerminalBackAsFound) {
   ASSERT_TRUE(calendar.at_month_prompt());
   const std::string last_screen = terminal.text();
 
-  if (GetParam().signal_number != 0) {
-    terminal.send_signal(GetParam().signal_number);
-  } else {
-    terminal.type(U"\x1c");
-  }
-  ASSERT_EQ(terminal.wait_for_end(), exit_status(GetParam().exit_status));
+  ask_to_end(terminal, GetParam());
+  ASSERT_EQ(terminal.wait_for_end(), exit_status(GetParam().status));
   EXPECT_EQ(terminal.modes_now().text(), terminal.modes_before().text());
   EXPECT_FALSE(terminal.on_alternate_screen());
   EXPECT_TRUE(terminal.cursor().visible);
@@ -47,9 +33,9 @@ TEST_P(EndOnATerminalNotItsOwn, GivesTheTerminalBackAsFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Calendar, EndOnATerminalNotItsOwn,
-                         ::testing::Values(EndCase{"BreakKey", 0, 0},
-                                           EndCase{"Sigterm", SIGTERM,
-                                                   status_after_signal(SIGTERM)}),
+                         ::testing::Values(EndingRequest{"BreakKey", 0, 0},
+                                           EndingRequest{"Sigterm", SIGTERM,
+                                                         status_after_signal(SIGTERM)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

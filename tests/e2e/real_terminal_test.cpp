@@ -29,8 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view break_key = "\x1c";
-
 std::string size_notice(TerminalSize size) {
   return "XreiAzetai termatikO 80x25, aytO eInai " + std::to_string(size.columns) + "x" +
          std::to_string(size.rows);
@@ -174,14 +172,6 @@ TEST(JobControl, ResizedWhileStoppedItDrawsTheNoticeThenTheWholeScreenAgain) {
 // ---------------------------------------------------------------------------
 // Output that no longer drains.
 
-struct EndingRequest {
-  const char* name;
-  int signal_number;  // 0: the break key
-  int status;
-};
-
-void PrintTo(const EndingRequest& request, std::ostream* out) { *out << request.name; }
-
 class StuckOutput : public ::testing::TestWithParam<EndingRequest> {};
 
 TEST_P(StuckOutput, TheEndComesWithinASecondWithItsStatusAndTheModesAsFound) {
@@ -191,11 +181,7 @@ TEST_P(StuckOutput, TheEndComesWithinASecondWithItsStatusAndTheModesAsFound) {
   ASSERT_TRUE(block_the_output(terminal));
 
   const Clock::time_point asked = Clock::now();
-  if (GetParam().signal_number == 0) {
-    terminal.send_bytes(break_key);
-  } else {
-    terminal.send_signal(GetParam().signal_number);
-  }
+  ask_to_end(terminal, GetParam());
   const std::optional<ProgramEnd> end =
       terminal.wait_for_end(stuck_end_deadline, OutputReading::leave_unread);
   const double took_ms = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();

@@ -21,7 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view break_key = "\x1c";
 constexpr std::string_view stop_output_key = "\x13";  // Ctrl+S
 
 // Waits without reading the terminal, so that what it holds stays unread.
